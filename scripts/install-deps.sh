@@ -1,0 +1,11 @@
+#!/bin/sh
+# Installs the Debian packages that building, running and testing need.
+set -eu
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+$SUDO apt-get update
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends \
+  g++ cmake ninja-build pkg-config \
+  qt6-base-dev qt6-charts-dev libgl-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev \
+  xvfb xauth
