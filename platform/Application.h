@@ -43,6 +43,19 @@ inline constexpr int16_t crHourGlass = -11;
 int16_t ScreenCursor();
 void SetScreenCursor(int16_t cursor);
 
+// The hourglass frame of an analysis: keeps the screen cursor, shows the
+// hourglass, and sets the kept cursor back however the scope ends.
+class HourGlassFrame {
+public:
+    HourGlassFrame();
+    ~HourGlassFrame();
+    HourGlassFrame(const HourGlassFrame&) = delete;
+    HourGlassFrame& operator=(const HourGlassFrame&) = delete;
+
+private:
+    int16_t kept_;
+};
+
 enum class TCloseAction { None, Hide, Free, Minimize };
 
 // The platform's form. CloseForm is the close request; the close box, Alt+F4
