@@ -1,0 +1,327 @@
+#include "engine/battle.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/battle_plan.h"
+#include "engine/dice.h"
+#include "engine/exception.h"
+#include "engine/settings.h"
+#include "engine/tables.h"
+
+namespace {
+
+constexpr int32_t Int32Min = std::numeric_limits<int32_t>::min();
+
+// A die is the raw roll plus the modifier, clamped to 0..15. Any modifier
+// beyond -10..16 gives the same dice as the nearer end of that range, so the
+// modifier is clamped first and the sum cannot overflow.
+int32_t Die(int32_t raw, int64_t modifier)
+{
+    const int32_t mod = int32_t(std::clamp<int64_t>(modifier, -10, 16));
+    return std::clamp(raw + mod, 0, DieCount - 1);
+}
+
+PhaseTable MakePhaseTable(int64_t modifier, int32_t column)
+{
+    PhaseTable t{};
+    for (int32_t raw = 0; raw < RawDieCount; ++raw) {
+        const int32_t die = Die(raw, modifier);
+        t.lossFactor[raw] = CasualtyTable[die][column] * (Scale / 100);
+        t.moraleLoss[raw] = MoraleLossTable[die][column] / MoraleDivisor;
+    }
+    return t;
+}
+
+bool CanTakeByFire(const SidePlan& side)
+{
+    const bool anyFactor = std::any_of(std::begin(side.fire.lossFactor), std::end(side.fire.lossFactor),
+                                       [](int32_t f) { return f != 0; });
+    return anyFactor && (side.infFire != 0 || side.cavFire != 0 || side.artFire != 0);
+}
+
+bool NoNegativeCount(const Army& army) { return army.Inf >= 0 && army.Cav >= 0 && army.Art >= 0; }
+
+// Each term: whole men or guns, times the combat value, then its divisor.
+// With values from LevelTable no product leaves 32 bits for any count.
+int32_t Strength(const Army& army, int32_t infValue, int32_t cavValue, int32_t artValue, int32_t artDivisor)
+{
+    return (army.Inf / Scale * infValue) / 1000 + (army.Cav / Scale * cavValue) / 1000
+        + (army.Art / Scale * artValue) / artDivisor;
+}
+
+int32_t FireStrength(const SidePlan& side, const Army& army)
+{
+    return Strength(army, side.infFire, side.cavFire, side.artFire, 10);
+}
+
+int32_t ShockStrength(const SidePlan& side, const Army& army)
+{
+    return Strength(army, side.infShock, side.cavShock, side.artShock, 100);
+}
+
+// Morale only falls, by at most 66 points a round; it stops at the lowest
+// 32-bit value instead of wrapping when a side starts near it.
+void LoseMorale(Army& army, int32_t loss)
+{
+    const int64_t morale = int64_t(army.Morale) - loss;
+    army.Morale = int32_t(std::max<int64_t>(morale, Int32Min));
+}
+
+bool Broken(const Army& army)
+{
+    return army.Morale <= 0 || (army.Inf == 0 && army.Cav == 0 && army.Art == 0);
+}
+
+void AppendStatusLine(const Army& a, const Army& d)
+{
+    AppendLogLine("%6li %6li %4li %3li %6li %6li %4li %3li\n", long(a.Inf / Scale), long(a.Cav / Scale),
+                  long(a.Art / Scale), long(a.Morale), long(d.Inf / Scale), long(d.Cav / Scale),
+                  long(d.Art / Scale), long(d.Morale));
+}
+
+void Crush(Army& army)
+{
+    army.Inf = army.Cav = army.Art = army.Morale = 0;
+}
+
+// The day loop. Log selects the cold path that writes every line; with the
+// log off nothing here touches text or allocates.
+template <bool Log>
+int Fight(const BattlePlan& plan, Army& a, Army& d)
+{
+    const SidePlan& pa = plan.attacker;
+    const SidePlan& pd = plan.defender;
+    const bool assault = FortressLevel != 0;
+
+    for (int32_t day = 1;; ++day) {
+        // Fire phase.
+        if constexpr (Log)
+            AppendLogLine("Day %i Fire phase\n", day);
+        int32_t rollA = RandomBelow(RawDieCount);
+        int32_t rollD = RandomBelow(RawDieCount);
+        if (!Log && plan.fireIdle) {
+            // Nothing changes in this phase; only the first day's rounds can
+            // find a side that starts broken.
+            if (day == 1) {
+                if (Broken(a))
+                    return 0;
+                if (Broken(d))
+                    return 1;
+            }
+        } else {
+            const int32_t factorA = pa.fire.lossFactor[rollA], moraleA = pa.fire.moraleLoss[rollA];
+            const int32_t factorD = pd.fire.lossFactor[rollD], moraleD = pd.fire.moraleLoss[rollD];
+            for (int32_t round = 0; round < RoundsPerPhase; ++round) {
+                const int32_t strengthA = FireStrength(pa, a);
+                const int32_t strengthD = FireStrength(pd, d);
+                const int64_t lossA = int64_t(strengthD / CasualtyDivisor) * factorD;
+                const int64_t lossD = int64_t(strengthA / CasualtyDivisor) * factorA;
+                if (ApplyLoss(a, lossA) && Log)
+                    BattleLog.Append("The attacker is destroyed\n");
+                if (ApplyLoss(d, lossD) && Log)
+                    BattleLog.Append("The defender is destroyed\n");
+                if (lossA > 0) {
+                    LoseMorale(a, moraleD);
+                    if (Log && a.Morale <= 0)
+                        BattleLog.Append("Attacker retreats\n");
+                }
+                if (lossD > 0) {
+                    LoseMorale(d, moraleA);
+                    if (Log && d.Morale <= 0)
+                        BattleLog.Append("Defender retreats\n");
+                }
+                if constexpr (Log)
+                    AppendStatusLine(a, d);
+                if (Broken(a))
+                    return 0;
+                if (Broken(d))
+                    return 1;
+            }
+        }
+
+        // Shock phase.
+        if constexpr (Log)
+            AppendLogLine("Day %i Shock phase\n", day);
+        rollA = RandomBelow(RawDieCount);
+        rollD = RandomBelow(RawDieCount);
+        const int32_t factorA = pa.shock.lossFactor[rollA], moraleA = pa.shock.moraleLoss[rollA];
+        const int32_t factorD = pd.shock.lossFactor[rollD], moraleD = pd.shock.moraleLoss[rollD];
+        for (int32_t round = 0; round < RoundsPerPhase; ++round) {
+            // In an assault the attacking cavalry takes no part in shock.
+            const int32_t strengthA = assault ? Strength(a, pa.infShock, 0, pa.artShock, 100) : ShockStrength(pa, a);
+            const int32_t strengthD = ShockStrength(pd, d);
+            if (10 * int64_t(strengthD) < strengthA) {
+                if constexpr (Log)
+                    BattleLog.Append("Attacker has crushed defender!\n");
+                Crush(d);
+                return 1;
+            }
+            if (10 * int64_t(strengthA) < strengthD) {
+                if constexpr (Log)
+                    BattleLog.Append("Defender has crushed attacker!\n");
+                Crush(a);
+                return 0;
+            }
+            const int64_t lossA = int64_t(strengthD / CasualtyDivisor) * factorD;
+            const int64_t lossD = int64_t(strengthA / CasualtyDivisor) * factorA;
+            if (ApplyLoss(a, lossA) && Log)
+                BattleLog.Append("The attacker is destroyed\n");
+            if (ApplyLoss(d, lossD) && Log)
+                BattleLog.Append("The defender is destroyed\n");
+            LoseMorale(a, moraleD);
+            if (Log && a.Morale <= 0)
+                BattleLog.Append("Attacker retreats\n");
+            LoseMorale(d, moraleA);
+            if (Log && d.Morale <= 0)
+                BattleLog.Append("Defender retreats\n");
+            if constexpr (Log)
+                AppendStatusLine(a, d);
+            if (Broken(a))
+                return 0;
+            if (Broken(d))
+                return 1;
+        }
+    }
+}
+
+}  // namespace
+
+BattlePlan PlanBattle(const Army& attacker, const Army& defender)
+{
+    if (attacker.Level < 0 || attacker.Level >= LevelCount || defender.Level < 0 || defender.Level >= LevelCount)
+        throw Exception("Level must be 0..60");
+    if (TerrainIndex < 0 || TerrainIndex >= TerrainCount)
+        throw Exception("TerrainIndex must be 0..4");
+
+    // 1. Die modifiers, in 64 bits: the commander values and the fortress
+    //    level are any 32-bit numbers.
+    const int32_t* t = TerrainTable[TerrainIndex];
+    int64_t fireModA = int64_t(AttackerFire) - t[AttackerFirePenalty] - FortressLevel;
+    int64_t shockModA = int64_t(AttackerShock) - t[AttackerShockPenalty] - FortressLevel;
+    const int64_t fireModD = int64_t(DefenderFire) - t[DefenderFirePenalty];
+    int64_t shockModD = int64_t(DefenderShock) - t[DefenderShockPenalty];
+    if (CrossWater) {
+        shockModA -= CrossingShockPenalty;
+        fireModA -= CrossingFirePenalty;
+    }
+    if (2 * int64_t(defender.Cav) < attacker.Cav && FortressLevel == 0)
+        shockModA += t[CavalryBonus];
+    if (2 * int64_t(attacker.Cav) < defender.Cav)
+        shockModD += t[CavalryBonus];
+
+    // 2. Columns.
+    const int32_t* rowA = LevelTable[attacker.Level];
+    const int32_t* rowD = LevelTable[defender.Level];
+    const int32_t cA = rowA[UnitClass];
+    const int32_t cD = rowD[UnitClass];
+    BattlePlan plan{};
+    SidePlan& a = plan.attacker;
+    SidePlan& d = plan.defender;
+    if (FortressLevel != 0) {
+        a.fireColumn = AssaultFireColumnTable[cA][cD];
+        a.shockColumn = AssaultShockColumnTable[cA][cD];
+        d.fireColumn = d.shockColumn = FortressColumnTable[cD][cA];
+    } else {
+        a.fireColumn = FireColumnTable[cA][cD];
+        d.fireColumn = FireColumnTable[cD][cA];
+        a.shockColumn = ShockColumnTable[cA][cD];
+        d.shockColumn = ShockColumnTable[cD][cA];
+    }
+
+    // 3. Combat values.
+    a.infFire = rowA[InfFire];
+    a.cavFire = rowA[CavFire];
+    a.artFire = rowA[ArtFire] / t[AttackerArtDivisor];
+    a.infShock = rowA[InfShock];
+    a.cavShock = rowA[CavShock] / t[AttackerCavDivisor];
+    a.artShock = rowA[ArtShock];
+    d.infFire = rowD[InfFire];
+    d.cavFire = rowD[CavFire];
+    d.artFire = rowD[ArtFire] / t[DefenderArtDivisor];
+    d.infShock = rowD[InfShock];
+    d.cavShock = rowD[CavShock] / t[DefenderCavDivisor];
+    d.artShock = rowD[ArtShock];
+
+    // 4. What each raw roll gives.
+    a.fireMod = int32_t(std::clamp<int64_t>(fireModA, -10, 16));
+    a.shockMod = int32_t(std::clamp<int64_t>(shockModA, -10, 16));
+    d.fireMod = int32_t(std::clamp<int64_t>(fireModD, -10, 16));
+    d.shockMod = int32_t(std::clamp<int64_t>(shockModD, -10, 16));
+    a.fire = MakePhaseTable(a.fireMod, a.fireColumn);
+    a.shock = MakePhaseTable(a.shockMod, a.shockColumn);
+    d.fire = MakePhaseTable(d.fireMod, d.fireColumn);
+    d.shock = MakePhaseTable(d.shockMod, d.shockColumn);
+
+    plan.fireIdle = !CanTakeByFire(a) && !CanTakeByFire(d) && NoNegativeCount(attacker) && NoNegativeCount(defender);
+    return plan;
+}
+
+int FightPlanned(const BattlePlan& plan, Army& attacker, Army& defender)
+{
+    return Fight<false>(plan, attacker, defender);
+}
+
+int FightBattle(Army& attacker, Army& defender, int withLog)
+{
+    const BattlePlan plan = PlanBattle(attacker, defender);
+    if (withLog == 0)
+        return Fight<false>(plan, attacker, defender);
+    BattleLog.Replace("Battle begin\n");
+    return Fight<true>(plan, attacker, defender);
+}
+
+int ApplyLoss(Army& army, int64_t loss)
+{
+    // A loss of 0 changes nothing on an army without negative counts.
+    if (loss == 0 && army.Inf >= 0 && army.Cav >= 0 && army.Art >= 0)
+        return 0;
+
+    // In 64 bits: 7 x loss and the carry-overs cannot overflow, and every
+    // result ends between 0 and the count the arm had.
+    int64_t inf = army.Inf - (7 * loss) / 9;
+    int64_t cav = army.Cav - loss / 9;
+    int64_t art = army.Art - loss / 900;
+    int result = 0;
+
+    if (inf < 0) {
+        art += inf / 200;
+        cav += inf / 2;
+        inf = 0;
+    }
+    if (cav < 0) {
+        inf += cav / 2;
+        art += cav / 200;
+        cav = 0;
+        if (inf < 0) {
+            art += inf / 100;
+            inf = 0;
+        }
+    }
+    if (art < 0) {
+        inf += 50 * art;
+        cav += 50 * art;
+        art = 0;
+        if (inf < 0) {
+            cav += inf;
+            inf = 0;
+            if (cav < 0) {
+                cav = 0;
+                result = 1;
+            }
+        }
+        if (result == 0 && cav < 0) {
+            inf += cav;
+            cav = 0;
+            if (inf < 0) {
+                inf = 0;
+                result = 1;
+            }
+        }
+    }
+
+    army.Inf = int32_t(inf);
+    army.Cav = int32_t(cav);
+    army.Art = int32_t(art);
+    return result;
+}
