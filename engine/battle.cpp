@@ -43,29 +43,122 @@ bool CanTakeByFire(const SidePlan& side)
 bool NoNegativeCount(const Army& army) { return army.Inf >= 0 && army.Cav >= 0 && army.Art >= 0; }
 
 // Each term: whole men or guns, times the combat value, then its divisor.
-// With values from LevelTable no product leaves 32 bits for any count.
+// With values from LevelTable no product leaves 32 bits for any count. On the
+// fast path no count is negative, and unsigned division is the cheaper one.
+template <bool Fast>
 int32_t Strength(const Army& army, int32_t infValue, int32_t cavValue, int32_t artValue, int32_t artDivisor)
 {
-    return (army.Inf / Scale * infValue) / 1000 + (army.Cav / Scale * cavValue) / 1000
-        + (army.Art / Scale * artValue) / artDivisor;
+    if constexpr (Fast) {
+        const uint32_t sum = uint32_t(army.Inf) / Scale * uint32_t(infValue) / 1000
+            + uint32_t(army.Cav) / Scale * uint32_t(cavValue) / 1000
+            + uint32_t(army.Art) / Scale * uint32_t(artValue) / uint32_t(artDivisor);
+        return int32_t(sum);
+    } else {
+        return (army.Inf / Scale * infValue) / 1000 + (army.Cav / Scale * cavValue) / 1000
+            + (army.Art / Scale * artValue) / artDivisor;
+    }
 }
 
+template <bool Fast>
 int32_t FireStrength(const SidePlan& side, const Army& army)
 {
-    return Strength(army, side.infFire, side.cavFire, side.artFire, 10);
+    return Strength<Fast>(army, side.infFire, side.cavFire, side.artFire, 10);
 }
 
+template <bool Fast>
 int32_t ShockStrength(const SidePlan& side, const Army& army)
 {
-    return Strength(army, side.infShock, side.cavShock, side.artShock, 100);
+    return Strength<Fast>(army, side.infShock, side.cavShock, side.artShock, 100);
+}
+
+// The carry-overs of a loss between the arms, in 64 bits: 7 x loss and the
+// carry-overs cannot overflow, and every result ends between 0 and the count
+// the arm had.
+[[gnu::always_inline]] inline int SpreadLoss(Army& army, int64_t loss)
+{
+    int64_t inf = army.Inf - (7 * loss) / 9;
+    int64_t cav = army.Cav - loss / 9;
+    int64_t art = army.Art - loss / 900;
+    int result = 0;
+
+    if ((inf | cav | art) < 0) [[unlikely]] {
+        if (inf < 0) {
+            art += inf / 200;
+            cav += inf / 2;
+            inf = 0;
+        }
+        if (cav < 0) {
+            inf += cav / 2;
+            art += cav / 200;
+            cav = 0;
+            if (inf < 0) {
+                art += inf / 100;
+                inf = 0;
+            }
+        }
+        if (art < 0) {
+            inf += 50 * art;
+            cav += 50 * art;
+            art = 0;
+            if (inf < 0) {
+                cav += inf;
+                inf = 0;
+                if (cav < 0) {
+                    cav = 0;
+                    result = 1;
+                }
+            }
+            if (result == 0 && cav < 0) {
+                inf += cav;
+                cav = 0;
+                if (inf < 0) {
+                    inf = 0;
+                    result = 1;
+                }
+            }
+        }
+    }
+
+    army.Inf = int32_t(inf);
+    army.Cav = int32_t(cav);
+    army.Art = int32_t(art);
+    return result;
+}
+
+// On the fast path the counts are never negative, so a loss of 0 changes
+// nothing and a positive loss can be divided unsigned.
+template <bool Fast>
+[[gnu::always_inline]] inline int TakeLoss(Army& army, int64_t loss)
+{
+    if constexpr (Fast) {
+        if (loss == 0)
+            return 0;
+        const uint64_t u = uint64_t(loss);
+        const int64_t inf = army.Inf - int64_t(7 * u / 9);
+        const int64_t cav = army.Cav - int64_t(u / 9);
+        const int64_t art = army.Art - int64_t(u / 900);
+        if ((inf | cav | art) >= 0) [[likely]] {
+            army.Inf = int32_t(inf);
+            army.Cav = int32_t(cav);
+            army.Art = int32_t(art);
+            return 0;
+        }
+    }
+    return ApplyLoss(army, loss);
 }
 
 // Morale only falls, by at most 66 points a round; it stops at the lowest
-// 32-bit value instead of wrapping when a side starts near it.
+// 32-bit value instead of wrapping when a side starts near it. The fast path
+// runs only when both sides start far enough above it.
+template <bool Fast>
 void LoseMorale(Army& army, int32_t loss)
 {
-    const int64_t morale = int64_t(army.Morale) - loss;
-    army.Morale = int32_t(std::max<int64_t>(morale, Int32Min));
+    if constexpr (Fast) {
+        army.Morale -= loss;
+    } else {
+        const int64_t morale = int64_t(army.Morale) - loss;
+        army.Morale = int32_t(std::max<int64_t>(morale, Int32Min));
+    }
 }
 
 bool Broken(const Army& army)
@@ -86,8 +179,9 @@ void Crush(Army& army)
 }
 
 // The day loop. Log selects the cold path that writes every line; with the
-// log off nothing here touches text or allocates.
-template <bool Log>
+// log off nothing here touches text or allocates. Fast is the path for the
+// records that the rules' limits describe (BattlePlan::fast).
+template <bool Log, bool Fast>
 int Fight(const BattlePlan& plan, Army& a, Army& d)
 {
     const SidePlan& pa = plan.attacker;
@@ -100,7 +194,7 @@ int Fight(const BattlePlan& plan, Army& a, Army& d)
             AppendLogLine("Day %i Fire phase\n", day);
         int32_t rollA = RandomBelow(RawDieCount);
         int32_t rollD = RandomBelow(RawDieCount);
-        if (!Log && plan.fireIdle) {
+        if (Fast && plan.fireIdle) {
             // Nothing changes in this phase; only the first day's rounds can
             // find a side that starts broken.
             if (day == 1) {
@@ -113,21 +207,21 @@ int Fight(const BattlePlan& plan, Army& a, Army& d)
             const int32_t factorA = pa.fire.lossFactor[rollA], moraleA = pa.fire.moraleLoss[rollA];
             const int32_t factorD = pd.fire.lossFactor[rollD], moraleD = pd.fire.moraleLoss[rollD];
             for (int32_t round = 0; round < RoundsPerPhase; ++round) {
-                const int32_t strengthA = FireStrength(pa, a);
-                const int32_t strengthD = FireStrength(pd, d);
+                const int32_t strengthA = FireStrength<Fast>(pa, a);
+                const int32_t strengthD = FireStrength<Fast>(pd, d);
                 const int64_t lossA = int64_t(strengthD / CasualtyDivisor) * factorD;
                 const int64_t lossD = int64_t(strengthA / CasualtyDivisor) * factorA;
-                if (ApplyLoss(a, lossA) && Log)
+                if (TakeLoss<Fast>(a, lossA) && Log)
                     BattleLog.Append("The attacker is destroyed\n");
-                if (ApplyLoss(d, lossD) && Log)
+                if (TakeLoss<Fast>(d, lossD) && Log)
                     BattleLog.Append("The defender is destroyed\n");
                 if (lossA > 0) {
-                    LoseMorale(a, moraleD);
+                    LoseMorale<Fast>(a, moraleD);
                     if (Log && a.Morale <= 0)
                         BattleLog.Append("Attacker retreats\n");
                 }
                 if (lossD > 0) {
-                    LoseMorale(d, moraleA);
+                    LoseMorale<Fast>(d, moraleA);
                     if (Log && d.Morale <= 0)
                         BattleLog.Append("Defender retreats\n");
                 }
@@ -149,8 +243,8 @@ int Fight(const BattlePlan& plan, Army& a, Army& d)
         const int32_t factorD = pd.shock.lossFactor[rollD], moraleD = pd.shock.moraleLoss[rollD];
         for (int32_t round = 0; round < RoundsPerPhase; ++round) {
             // In an assault the attacking cavalry takes no part in shock.
-            const int32_t strengthA = assault ? Strength(a, pa.infShock, 0, pa.artShock, 100) : ShockStrength(pa, a);
-            const int32_t strengthD = ShockStrength(pd, d);
+            const int32_t strengthA = assault ? Strength<Fast>(a, pa.infShock, 0, pa.artShock, 100) : ShockStrength<Fast>(pa, a);
+            const int32_t strengthD = ShockStrength<Fast>(pd, d);
             if (10 * int64_t(strengthD) < strengthA) {
                 if constexpr (Log)
                     BattleLog.Append("Attacker has crushed defender!\n");
@@ -165,14 +259,14 @@ int Fight(const BattlePlan& plan, Army& a, Army& d)
             }
             const int64_t lossA = int64_t(strengthD / CasualtyDivisor) * factorD;
             const int64_t lossD = int64_t(strengthA / CasualtyDivisor) * factorA;
-            if (ApplyLoss(a, lossA) && Log)
+            if (TakeLoss<Fast>(a, lossA) && Log)
                 BattleLog.Append("The attacker is destroyed\n");
-            if (ApplyLoss(d, lossD) && Log)
+            if (TakeLoss<Fast>(d, lossD) && Log)
                 BattleLog.Append("The defender is destroyed\n");
-            LoseMorale(a, moraleD);
+            LoseMorale<Fast>(a, moraleD);
             if (Log && a.Morale <= 0)
                 BattleLog.Append("Attacker retreats\n");
-            LoseMorale(d, moraleA);
+            LoseMorale<Fast>(d, moraleA);
             if (Log && d.Morale <= 0)
                 BattleLog.Append("Defender retreats\n");
             if constexpr (Log)
@@ -253,22 +347,24 @@ BattlePlan PlanBattle(const Army& attacker, const Army& defender)
     d.fire = MakePhaseTable(d.fireMod, d.fireColumn);
     d.shock = MakePhaseTable(d.shockMod, d.shockColumn);
 
-    plan.fireIdle = !CanTakeByFire(a) && !CanTakeByFire(d) && NoNegativeCount(attacker) && NoNegativeCount(defender);
+    plan.fast = NoNegativeCount(attacker) && NoNegativeCount(defender) && attacker.Morale > Int32Min + 100
+        && defender.Morale > Int32Min + 100;
+    plan.fireIdle = !CanTakeByFire(a) && !CanTakeByFire(d);
     return plan;
 }
 
 int FightPlanned(const BattlePlan& plan, Army& attacker, Army& defender)
 {
-    return Fight<false>(plan, attacker, defender);
+    return plan.fast ? Fight<false, true>(plan, attacker, defender) : Fight<false, false>(plan, attacker, defender);
 }
 
 int FightBattle(Army& attacker, Army& defender, int withLog)
 {
     const BattlePlan plan = PlanBattle(attacker, defender);
     if (withLog == 0)
-        return Fight<false>(plan, attacker, defender);
+        return FightPlanned(plan, attacker, defender);
     BattleLog.Replace("Battle begin\n");
-    return Fight<true>(plan, attacker, defender);
+    return Fight<true, false>(plan, attacker, defender);
 }
 
 int ApplyLoss(Army& army, int64_t loss)
@@ -276,52 +372,5 @@ int ApplyLoss(Army& army, int64_t loss)
     // A loss of 0 changes nothing on an army without negative counts.
     if (loss == 0 && army.Inf >= 0 && army.Cav >= 0 && army.Art >= 0)
         return 0;
-
-    // In 64 bits: 7 x loss and the carry-overs cannot overflow, and every
-    // result ends between 0 and the count the arm had.
-    int64_t inf = army.Inf - (7 * loss) / 9;
-    int64_t cav = army.Cav - loss / 9;
-    int64_t art = army.Art - loss / 900;
-    int result = 0;
-
-    if (inf < 0) {
-        art += inf / 200;
-        cav += inf / 2;
-        inf = 0;
-    }
-    if (cav < 0) {
-        inf += cav / 2;
-        art += cav / 200;
-        cav = 0;
-        if (inf < 0) {
-            art += inf / 100;
-            inf = 0;
-        }
-    }
-    if (art < 0) {
-        inf += 50 * art;
-        cav += 50 * art;
-        art = 0;
-        if (inf < 0) {
-            cav += inf;
-            inf = 0;
-            if (cav < 0) {
-                cav = 0;
-                result = 1;
-            }
-        }
-        if (result == 0 && cav < 0) {
-            inf += cav;
-            cav = 0;
-            if (inf < 0) {
-                inf = 0;
-                result = 1;
-            }
-        }
-    }
-
-    army.Inf = int32_t(inf);
-    army.Cav = int32_t(cav);
-    army.Art = int32_t(art);
-    return result;
+    return SpreadLoss(army, loss);
 }

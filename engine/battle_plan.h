@@ -24,8 +24,12 @@ struct SidePlan {
 
 struct BattlePlan {
     SidePlan attacker, defender;
-    // Neither side's fire can ever take troops or morale, and both start with
-    // no negative count: a fire phase then changes nothing but the dice.
+    // Both records hold no negative count and a morale far from the lowest
+    // 32-bit value, as within the rules' limits: the battle may take its
+    // fast path.
+    bool fast;
+    // Neither side's fire can ever take troops or morale: on the fast path a
+    // fire phase then changes nothing but the dice.
     bool fireIdle;
 };
 
