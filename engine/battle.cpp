@@ -74,11 +74,9 @@ int32_t ShockStrength(const SidePlan& side, const Army& army)
 // The carry-overs of a loss between the arms, in 64 bits: 7 x loss and the
 // carry-overs cannot overflow, and every result ends between 0 and the count
 // the arm had.
-[[gnu::always_inline]] inline int SpreadLoss(Army& army, int64_t loss)
+// Takes the counts after the first share of a loss, any of them negative.
+[[gnu::always_inline]] inline int SpreadLoss(Army& army, int64_t inf, int64_t cav, int64_t art)
 {
-    int64_t inf = army.Inf - (7 * loss) / 9;
-    int64_t cav = army.Cav - loss / 9;
-    int64_t art = army.Art - loss / 900;
     int result = 0;
 
     if ((inf | cav | art) < 0) [[unlikely]] {
@@ -137,14 +135,10 @@ template <bool Fast>
         const int64_t inf = army.Inf - int64_t(7 * u / 9);
         const int64_t cav = army.Cav - int64_t(u / 9);
         const int64_t art = army.Art - int64_t(u / 900);
-        if ((inf | cav | art) >= 0) [[likely]] {
-            army.Inf = int32_t(inf);
-            army.Cav = int32_t(cav);
-            army.Art = int32_t(art);
-            return 0;
-        }
+        return SpreadLoss(army, inf, cav, art);
+    } else {
+        return ApplyLoss(army, loss);
     }
-    return ApplyLoss(army, loss);
 }
 
 // Morale only falls, by at most 66 points a round; it stops at the lowest
@@ -372,5 +366,5 @@ int ApplyLoss(Army& army, int64_t loss)
     // A loss of 0 changes nothing on an army without negative counts.
     if (loss == 0 && army.Inf >= 0 && army.Cav >= 0 && army.Art >= 0)
         return 0;
-    return SpreadLoss(army, loss);
+    return SpreadLoss(army, army.Inf - (7 * loss) / 9, army.Cav - loss / 9, army.Art - loss / 900);
 }
