@@ -11,8 +11,8 @@
 void BeginOptimumLog();
 
 struct OptimumResult {
-    Army Best;       // the army of the result line
-    int Passes = 0;  // passes run, the last included
+    Army Best;              // the army of the result line
+    int Passes = 0;         // passes run, the last included
     bool Returned = false;  // ended because the best trade led back to an army left earlier
 };
 
