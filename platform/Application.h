@@ -16,11 +16,15 @@ class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+protected:
+    bool event(QEvent* event) override;
 };
 
 // The title: the program file's name without its folder and without
 // everything from its first '.', every letter after the first in lower case.
 QString ApplicationTitle();
+QString TitleFromFileName(const QString& filePath);  // the same rule for any file
 
 void ApplicationInitialize();  // no initialisation hook is installed: does nothing
 int ApplicationRun();          // shows the main window and runs the message loop
@@ -58,11 +62,12 @@ private:
 
 enum class TCloseAction { None, Hide, Free, Minimize };
 
-// The platform's form. CloseForm is the close request; the close box, Alt+F4
-// and the system menu make the same request. It runs FormClose with the action
-// "hide"; unless an Exception escapes FormClose (which the error box then
-// shows, the window staying open) the main window closes and the message loop
-// ends. When the desktop session ends, the program ends without FormClose.
+// The platform's form; the first one constructed becomes the main window.
+// CloseForm is the close request; the close box, Alt+F4 and the system menu
+// make the same request. It runs FormClose with the action "hide"; unless an
+// Exception escapes FormClose (which the error box then shows, the window
+// staying open) the main window closes and the message loop ends. When the
+// desktop session ends, the program ends without FormClose.
 class TForm : public QWidget {
     Q_OBJECT
 

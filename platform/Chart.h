@@ -5,6 +5,7 @@
 
 #include <QChartView>
 #include <QString>
+#include <QValueAxis>
 
 #include <cstdint>
 #include <memory>
@@ -59,9 +60,23 @@ public:
 private:
     friend int ChartSeriesCount(const TChart& chart);
     friend TLineSeries& SeriesAtPosition(TChart& chart, int position);
+    friend void ClearSeries(TLineSeries& series);
+    friend int AppendSeriesValue(TLineSeries& series, double value, const QString& label, TColor color);
+
+    // Asks for one Refresh when control is back in the message loop, however
+    // many points are appended before that.
+    void RequestRefresh();
 
     std::vector<std::unique_ptr<TLineSeries>> series_;
+    QValueAxis* bottom_;
+    QValueAxis* left_;
+    QValueAxis* top_;    // shows the scale of bottom_
+    QValueAxis* right_;  // shows the scale of left_
+    bool refreshPending_ = false;
 };
+
+// A platform colour as a Qt colour.
+QColor ToQColor(TColor color);
 
 // The four chart operations that the curves use.
 int ChartSeriesCount(const TChart& chart);

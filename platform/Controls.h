@@ -42,9 +42,13 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
     void Show();  // puts the model into the line edit, keeping the caret
+    void TypeDigit(QChar digit);
+    void EmptySelection();  // empties the selected positions, caret at the first
+    void Paste();
 
     std::array<QChar, Positions> cells_{};  // QChar() marks an empty position
     QString textAtFocus_;                   // what Esc gives back
@@ -113,6 +117,8 @@ public:
     void SetItemIndex(int index);
 
 private:
+    void FixFocus();  // only the selected item (the first when none is) takes Tab focus
+
     QButtonGroup* buttons_;
 };
 

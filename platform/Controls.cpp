@@ -1,0 +1,313 @@
+#include "platform/Controls.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QCompleter>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr QChar EmptyShown = u'_';
+
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+}  // namespace
+
+// ---- TMaskEdit ----------------------------------------------------------
+
+TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent) {
+    setMaxLength(Positions);
+    // Every change of the text goes through the model: no context menu, no
+    // dragging text in or out, and anything else that edits the line edit
+    // itself is undone at once.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setDragEnabled(false);
+    setAcceptDrops(false);
+    connect(this, &QLineEdit::textEdited, this, [this] { Show(); });
+    Show();
+}
+
+QString TMaskEdit::Text() const {
+    QString text(Positions, u' ');
+    for (int i = 0; i < Positions; ++i) {
+        if (!cells_[i].isNull()) text[i] = cells_[i];
+    }
+    return text;
+}
+
+void TMaskEdit::SetText(const QString& text) {
+    const QString fitted = text.size() >= Positions ? text.right(Positions)
+                                                     : QString(Positions - text.size(), u' ') + text;
+    for (int i = 0; i < Positions; ++i) {
+        cells_[i] = fitted[i] == u' ' ? QChar() : fitted[i];
+    }
+    Show();
+    setCursorPosition(0);
+}
+
+void TMaskEdit::Show() {
+    QString shown(Positions, EmptyShown);
+    for (int i = 0; i < Positions; ++i) {
+        if (!cells_[i].isNull()) shown[i] = cells_[i];
+    }
+    const int caret = cursorPosition();
+    setText(shown);
+    setCursorPosition(caret);
+}
+
+void TMaskEdit::EmptySelection() {
+    const int start = selectionStart();
+    const int end = std::min(start + selectionLength(), int{Positions});
+    for (int i = start; i < end; ++i) cells_[i] = QChar();
+    Show();
+    setCursorPosition(start);
+}
+
+void TMaskEdit::TypeDigit(QChar digit) {
+    if (hasSelectedText()) EmptySelection();
+    const int pos = cursorPosition();
+    if (pos >= Positions) {
+        QApplication::beep();  // no position left after the caret
+        return;
+    }
+    cells_[pos] = digit;
+    Show();
+    setCursorPosition(pos + 1);
+}
+
+void TMaskEdit::Paste() {
+    const QString text = QApplication::clipboard()->text();
+    for (QChar c : text) {
+        if (IsDigit(c)) TypeDigit(c);
+    }
+}
+
+void TMaskEdit::keyPressEvent(QKeyEvent* event) {
+    if (event == QKeySequence::Paste) {
+        Paste();
+    } else if (event == QKeySequence::Cut) {
+        if (hasSelectedText()) {
+            copy();
+            EmptySelection();
+        }
+    } else if (event == QKeySequence::Undo || event == QKeySequence::Redo) {
+        // The model keeps no history.
+    } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        if (hasSelectedText()) {
+            EmptySelection();
+        } else if (cursorPosition() > 0) {
+            const int pos = cursorPosition() - 1;
+            cells_[pos] = QChar();
+            Show();
+            setCursorPosition(pos);
+        }
+    } else if (event->key() == Qt::Key_Delete && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        if (hasSelectedText()) {
+            EmptySelection();
+        } else if (cursorPosition() < Positions) {
+            const int pos = cursorPosition();
+            cells_[pos] = QChar();
+            Show();
+            setCursorPosition(pos);
+        }
+    } else if (event->key() == Qt::Key_Escape) {
+        SetText(textAtFocus_);
+    } else if (const QString typed = event->text(); typed.size() == 1 && typed[0].isPrint()) {
+        if (IsDigit(typed[0])) {
+            TypeDigit(typed[0]);
+        } else {
+            QApplication::beep();
+        }
+    } else {
+        // Caret movement, selection, copy, Enter: the line edit's own handling.
+        // An edit it would make on its own is undone by the textEdited guard.
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TMaskEdit::inputMethodEvent(QInputMethodEvent* event) {
+    for (QChar c : event->commitString()) {
+        if (IsDigit(c)) {
+            TypeDigit(c);
+        } else {
+            QApplication::beep();
+        }
+    }
+    event->accept();
+}
+
+void TMaskEdit::focusInEvent(QFocusEvent* event) {
+    textAtFocus_ = Text();
+    QLineEdit::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        selectAll();
+    }
+}
+
+// ---- TEdit --------------------------------------------------------------
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+    setMaxLength(std::numeric_limits<int>::max());
+}
+
+QString TEdit::Text() const { return text(); }
+
+void TEdit::SetText(const QString& text) { setText(text); }
+
+// ---- TComboBox ----------------------------------------------------------
+
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    // Without a completer typed text is never completed or replaced, and an
+    // item is matched only in the same letters and case.
+    setCompleter(nullptr);
+    lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+}
+
+QString TComboBox::Text() const { return lineEdit()->text(); }
+
+void TComboBox::SetText(const QString& text) { lineEdit()->setText(text); }
+
+QStringList TComboBox::Items() const {
+    QStringList items;
+    for (int i = 0; i < count(); ++i) items << itemText(i);
+    return items;
+}
+
+void TComboBox::SetItems(const QStringList& items) {
+    const QString kept = Text();
+    clear();
+    addItems(items);
+    SetText(kept);
+}
+
+// ---- TCheckBox ----------------------------------------------------------
+
+TCheckBox::TCheckBox(QWidget* parent) : QCheckBox(parent) {}
+
+bool TCheckBox::Checked() const { return isChecked(); }
+
+void TCheckBox::SetChecked(bool checked) { setChecked(checked); }
+
+// ---- TRadioButton -------------------------------------------------------
+
+TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent) {}
+
+bool TRadioButton::Checked() const { return isChecked(); }
+
+void TRadioButton::SetChecked(bool checked) {
+    if (checked || !isChecked()) {
+        setChecked(checked);
+        return;
+    }
+    // An exclusive radio button refuses to be unchecked directly.
+    setAutoExclusive(false);
+    setChecked(false);
+    setAutoExclusive(true);
+}
+
+// ---- TRadioGroup --------------------------------------------------------
+
+TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), buttons_(new QButtonGroup(this)) {
+    buttons_->setExclusive(true);
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(0);
+    setFocusPolicy(Qt::NoFocus);
+    connect(buttons_, &QButtonGroup::idToggled, this, [this] { FixFocus(); });
+}
+
+QStringList TRadioGroup::Items() const {
+    QStringList items;
+    for (QAbstractButton* b : buttons_->buttons()) items << b->text();
+    return items;
+}
+
+void TRadioGroup::SetItems(const QStringList& items) {
+    for (QAbstractButton* b : buttons_->buttons()) {
+        buttons_->removeButton(b);
+        delete b;
+    }
+    for (int i = 0; i < items.size(); ++i) {
+        auto* item = new QRadioButton(items[i], this);
+        buttons_->addButton(item, i);
+        layout()->addWidget(item);
+    }
+    FixFocus();
+}
+
+int TRadioGroup::ItemIndex() const { return buttons_->checkedId(); }
+
+void TRadioGroup::SetItemIndex(int index) {
+    const int last = static_cast<int>(buttons_->buttons().size()) - 1;
+    index = std::clamp(index, -1, std::max(last, -1));
+    if (index >= 0) {
+        buttons_->button(index)->setChecked(true);
+    } else if (QAbstractButton* checked = buttons_->checkedButton()) {
+        // An exclusive group refuses to uncheck its last checked button.
+        buttons_->setExclusive(false);
+        checked->setChecked(false);
+        buttons_->setExclusive(true);
+    }
+    FixFocus();
+}
+
+void TRadioGroup::FixFocus() {
+    const QList<QAbstractButton*> items = buttons_->buttons();
+    QAbstractButton* focusable = buttons_->checkedButton();
+    if (focusable == nullptr && !items.isEmpty()) focusable = items.front();
+    for (QAbstractButton* b : items) {
+        b->setFocusPolicy(b == focusable ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+}
+
+// ---- TTrackBar ----------------------------------------------------------
+
+TTrackBar::TTrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+    setRange(0, 10);
+    setTickPosition(QSlider::TicksBelow);
+    setTickInterval(1);
+    setSingleStep(1);
+    setPageStep(2);
+}
+
+int TTrackBar::Position() const { return value(); }
+
+void TTrackBar::SetPosition(int position) { setValue(std::clamp(position, minimum(), maximum())); }
+
+// ---- TMemo --------------------------------------------------------------
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {}
+
+void TMemo::ReplaceMemoText(const QString& text) {
+    if (text == Text()) return;
+    setPlainText(text);
+}
+
+QString TMemo::Text() const { return toPlainText(); }
+
+int TMemo::LineCount() const { return document()->blockCount(); }
+
+QString TMemo::Line(int index) const { return document()->findBlockByNumber(index).text(); }
+
+// ---- Plain controls -----------------------------------------------------
+
+TButton::TButton(QWidget* parent) : QPushButton(parent) {}
+
+TBitBtn::TBitBtn(QWidget* parent) : QPushButton(parent) {}
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent) {}
+
+TTabbedNotebook::TTabbedNotebook(QWidget* parent) : QTabWidget(parent) {}
