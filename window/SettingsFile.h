@@ -1,0 +1,36 @@
+// The settings file "qorvat.cfg": 27 lines, one value per line, read when the
+// main window is created and written when it closes. This part knows only
+// lines of bytes; which control each line belongs to is TForm1's business.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr char SettingsFile[] = "qorvat.cfg";
+inline constexpr int SettingsLineCount = 27;
+
+// Reads the next line of `file` into `item`: carriage returns are dropped
+// wherever they stand, the line feed ends the line, a byte 0x1A ends the data
+// for good, and a zero byte ends the item's text (the rest of the line is
+// still consumed). A line is read whole, whatever its length. Returns false,
+// leaving `item` empty, when not a single byte could be read because the data
+// had ended, or on a read error.
+bool ReadSettingsLine(std::string& item, FILE* file);
+
+// The items of at most the first 27 lines of `path`, in order; fewer when the
+// data ends early, none when the file cannot be opened.
+std::vector<std::string> ReadSettingsFile(const char* path);
+
+// Writes `text` (up to a zero byte, each line feed as CR LF) and CR LF.
+// Returns false when the stream reports a failure.
+bool WriteSettingsLine(std::string_view text, FILE* file);
+
+// Replaces `path` by a file of `lines`, each ending in CR LF. The lines go to a
+// temporary file beside it, which is flushed, synced, closed and then renamed
+// over the old file, so a failed write (a full disk) leaves the old file whole.
+// An existing file that is read-only (no write permission bit, or not
+// writable to this process) is left alone. Returns false when nothing was
+// replaced; no temporary file is left behind.
+bool WriteSettingsFile(const char* path, const std::vector<std::string>& lines);

@@ -1,0 +1,21 @@
+// The program entry: the application object, the main window, the message loop.
+#include "window/Calc.h"
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    try {
+        ApplicationInitialize();
+        try {
+            Form1 = new TForm1();
+        } catch (...) {
+            Form1 = nullptr;
+            throw;
+        }
+        ApplicationRun();
+    } catch (const Exception& e) {
+        ApplicationShowException(e);
+    }
+    delete Form1;
+    Form1 = nullptr;
+    return 0;
+}
