@@ -30,12 +30,14 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     std::setlocale(LC_NUMERIC, "C");
 }
 
+// The last line of defence; handlers connected to controls' signals are
+// caught earlier, by RunEventHandler.
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {
         ApplicationShowException(e);
-        return false;
+        return true;
     }
 }
 
@@ -77,6 +79,14 @@ void ApplicationShowException(const std::exception& e) {
     }
     QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok);
     box.exec();
+}
+
+void RunEventHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        ApplicationShowException(e);
+    }
 }
 
 void SetErrorBoxHook(ErrorBoxHook hook) { errorBoxHook = std::move(hook); }

@@ -1,6 +1,7 @@
 // The application object, the form base, the screen cursor and the error box.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QString>
 #include <QWidget>
@@ -34,6 +35,20 @@ int ApplicationRun();          // shows the main window and runs the message loo
 // caption, the error icon and one OK button.
 void ApplicationShowException(const std::exception& e);
 QString ErrorBoxText(const QString& message);
+
+// Runs an event handler as the message dispatch does: an exception that
+// escapes it is shown in the error box, and the loop goes on. Qt's widget code
+// is built without exception support, so an exception unwinding through it
+// skips its clean-up (and leaks); handlers connected to a control's signal
+// are therefore run through here, so that nothing unwinds past them.
+void RunEventHandler(const std::function<void()>& handler);
+
+// Connects a button's click to a handler of a form, run by RunEventHandler.
+template <class Form>
+void ConnectClick(QAbstractButton* button, Form* form, void (Form::*handler)()) {
+    QObject::connect(button, &QAbstractButton::clicked, form,
+                     [form, handler] { RunEventHandler([form, handler] { (form->*handler)(); }); });
+}
 
 // Test seam: while a hook is set, the error box is not shown; the hook gets
 // its caption and text instead. An empty function shows the box again.

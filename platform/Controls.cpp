@@ -102,7 +102,7 @@ void TMaskEdit::keyPressEvent(QKeyEvent* event) {
         }
     } else if (event == QKeySequence::Undo || event == QKeySequence::Redo) {
         // The model keeps no history.
-    } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::KeypadModifier)) {
+    } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))) {
         if (hasSelectedText()) {
             EmptySelection();
         } else if (cursorPosition() > 0) {
@@ -111,7 +111,7 @@ void TMaskEdit::keyPressEvent(QKeyEvent* event) {
             Show();
             setCursorPosition(pos);
         }
-    } else if (event->key() == Qt::Key_Delete && !(event->modifiers() & ~Qt::KeypadModifier)) {
+    } else if (event->key() == Qt::Key_Delete && !(event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))) {
         if (hasSelectedText()) {
             EmptySelection();
         } else if (cursorPosition() < Positions) {
@@ -204,7 +204,26 @@ void TCheckBox::SetChecked(bool checked) { setChecked(checked); }
 
 // ---- TRadioButton -------------------------------------------------------
 
-TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent) {}
+namespace {
+
+// Of the radio buttons of one parent only the checked one (the first when
+// none is) takes Tab focus.
+void FixRadioFocus(QWidget* parent) {
+    if (parent == nullptr) return;
+    const QList<TRadioButton*> radios = parent->findChildren<TRadioButton*>(Qt::FindDirectChildrenOnly);
+    TRadioButton* focusable = radios.isEmpty() ? nullptr : radios.front();
+    for (TRadioButton* r : radios) {
+        if (r->isChecked()) focusable = r;
+    }
+    for (TRadioButton* r : radios) r->setFocusPolicy(r == focusable ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+}  // namespace
+
+TRadioButton::TRadioButton(QWidget* parent) : QRadioButton(parent) {
+    FixRadioFocus(parent);
+    connect(this, &QAbstractButton::toggled, this, [this] { FixRadioFocus(parentWidget()); });
+}
 
 bool TRadioButton::Checked() const { return isChecked(); }
 

@@ -92,39 +92,65 @@ TEST(ErrorBox, IsAModalBoxWithTheErrorIconAndOneOkButton) {
     EXPECT_EQ(buttons, QMessageBox::Ok);
 }
 
-TEST_F(ErrorBoxes, ExceptionFromAClickHandlerIsShownAndTheWindowGoesOn) {
-    QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    auto* button = new TButton;
-    auto* field = new TMaskEdit;
-    column->addWidget(button);
-    column->addWidget(field);
-    button->setText("Calculate Average");
-    window.show();
-    int clicks = 0;
-    bool fail = true;
-    QObject::connect(button, &QPushButton::clicked, [&] {
+// A form with a button whose click handler can fail.
+class ClickForm : public TForm {
+public:
+    ClickForm() {
+        auto* column = new QVBoxLayout(this);
+        column->addWidget(button);
+        column->addWidget(field);
+        button->setText("Calculate Average");
+        ConnectClick(button, this, &ClickForm::ButtonClick);
+    }
+
+    void ButtonClick() {
         ++clicks;
         if (fail) throw EInvalidOp();
-    });
+        ++finished;
+    }
 
-    QTest::mouseClick(button, Qt::LeftButton);
+    TButton* button = new TButton;
+    TMaskEdit* field = new TMaskEdit;
+    int clicks = 0;
+    int finished = 0;
+    bool fail = true;
+};
+
+TEST_F(ErrorBoxes, ExceptionFromAClickHandlerIsShownAndTheWindowGoesOn) {
+    ClickForm form;
+    form.show();
+    QTest::mouseClick(form.button, Qt::LeftButton);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].first, ApplicationTitle());
     EXPECT_EQ(shown[0].second, "Invalid floating point operation.");
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_FALSE(button->isDown());
+    EXPECT_EQ(form.finished, 0);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.button->isDown());
 
     // The same button and the other controls keep working.
-    fail = false;
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(clicks, 2);
+    form.fail = false;
+    QTest::mouseClick(form.button, Qt::LeftButton);
+    form.button->setFocus();
+    QTest::keyClick(form.button, Qt::Key_Space);
+    EXPECT_EQ(form.clicks, 3);
+    EXPECT_EQ(form.finished, 2);
     EXPECT_EQ(shown.size(), 1u);
-    field->setFocus();
-    field->SetText("");
-    field->setCursorPosition(0);
-    QTest::keyClicks(field, "42");
-    EXPECT_EQ(field->Text(), "42   ");
+    form.field->setFocus();
+    form.field->SetText("");
+    QTest::keyClicks(form.field, "42");
+    EXPECT_EQ(form.field->Text(), "42   ");
+}
+
+// Whatever else escapes an event handler is caught by the message dispatch.
+TEST_F(ErrorBoxes, ExceptionEscapingAnEventReachesTheErrorBox) {
+    QObject receiver;
+    int after = 0;
+    QMetaObject::invokeMethod(&receiver, [] { throw EZeroDivide(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&receiver, [&after] { ++after; }, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].second, "Floating point division by zero.");
+    EXPECT_EQ(after, 1);
 }
 
 TEST(ScreenCursor, HourGlassFrameShowsTheWaitCursorAndGivesTheKeptOneBack) {

@@ -36,6 +36,9 @@ TEST(RadioButton, ButtonsOfOneParentExcludeEachOther) {
     theyare->SetChecked(true);
     EXPECT_FALSE(iam->Checked());
     EXPECT_TRUE(theyare->Checked());
+    // Only the checked one takes Tab focus.
+    EXPECT_FALSE(iam->focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(theyare->focusPolicy() & Qt::TabFocus);
     QTest::mouseClick(iam, Qt::LeftButton);
     EXPECT_TRUE(iam->Checked());
     EXPECT_FALSE(theyare->Checked());
