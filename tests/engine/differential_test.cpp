@@ -50,7 +50,8 @@ struct Scenario {
     Settings settings;
 };
 
-// Every class edge and a few levels between them.
+// Every class edge and a few levels between them; half the levels are drawn
+// from all of 0..60.
 constexpr int32_t Levels[] = {0, 8, 9, 13, 14, 17, 18, 25, 26, 34, 35, 50, 51, 60, 3, 7, 21, 40, 45, 55};
 
 // Troops in whole men and guns; all within the limits of a battle, and those
@@ -87,7 +88,7 @@ int32_t StartMorale(int32_t level, std::mt19937& generator)
 
 Army RandomArmy(std::mt19937& generator)
 {
-    const int32_t level = Pick(Levels, generator);
+    const int32_t level = generator() % 2 == 0 ? Pick(Levels, generator) : int32_t(generator() % LevelCount);
     const int32_t* troops = Armies[generator() % (sizeof Armies / sizeof Armies[0])];
     return Troops(troops[0], troops[1], troops[2], StartMorale(level, generator), level);
 }
