@@ -141,12 +141,14 @@ TForm1::TForm1(QWidget* parent) : TForm(parent), ui_(std::make_unique<Ui::TForm1
         heading->setPalette(palette);
     }
 
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
-    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    // Each click runs its handler; an Exception escaping it is shown in the
+    // error box and the window goes on.
+    ConnectClick(Button1, this, &TForm1::Button1Click);
+    ConnectClick(Button2, this, &TForm1::Button2Click);
+    ConnectClick(Button3, this, &TForm1::Button3Click);
+    ConnectClick(Button4, this, &TForm1::Button4Click);
+    ConnectClick(BitBtn1, this, &TForm1::BitBtn1Click);
+    ConnectClick(Button5, this, &TForm1::Button5Click);
 
     // The create event: once, after every control holds its form value and
     // before the window is first shown. An Exception is shown and the window

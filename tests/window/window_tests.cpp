@@ -35,12 +35,16 @@ std::string Joined(const std::vector<std::string>& lines, const char* lineBreak 
     return bytes;
 }
 
-// Counts the runs of FormClose.
+// Counts the runs of FormClose, and can make it fail.
 class CountingForm : public TForm1 {
 public:
     int closes = 0;
+    bool failClose = false;
     void FormClose(TCloseAction& action) override {
         ++closes;
+        if (failClose) {
+            throw Exception("The settings could not be saved");
+        }
         TForm1::FormClose(action);
     }
 };
@@ -624,20 +628,32 @@ TEST_F(WindowTest, ExceptionInAHandlerShowsTheErrorBox) {
     TForm1& f = Open();
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
-    QObject::connect(f.Button1, &QPushButton::clicked, &f, [] { throw Exception("Something went wrong"); });
+    QObject::connect(f.Button1, &QAbstractButton::clicked, &f,
+                     [] { RunEventHandler([] { throw Exception("Something went wrong"); }); });
     QTest::mouseClick(f.Button1, Qt::LeftButton);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].first, ApplicationTitle());
     EXPECT_EQ(boxes_[0].second, "Something went wrong.");
     EXPECT_TRUE(f.isVisible());
 
+    // The close request fails in FormClose: the window stays open, nothing is written.
+    form_->failClose = true;
+    QTest::mouseClick(f.Button2, Qt::LeftButton);
+    ASSERT_EQ(boxes_.size(), 2u);
+    EXPECT_EQ(boxes_[1].second, "The settings could not be saved.");
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(Entries().isEmpty());
+
     // Still usable: typing reaches a field, and the Exit button closes it.
+    form_->failClose = false;
+    form_->closes = 0;
     f.MyInf->setFocus();
     f.MyInf->selectAll();
     QTest::keyClicks(f.MyInf, "7");
     EXPECT_EQ(f.MyInf->Text(), "7    ");
     QTest::mouseClick(f.Button2, Qt::LeftButton);
     EXPECT_EQ(form_->closes, 1);
+    EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(ReadFile(), FileWith({{1, "7    "}}));
 }
 
