@@ -1,0 +1,82 @@
+// The analyses of the window as a user runs them from the form values: a
+// curve of 61 series, the default optimum search, and a large search. Each
+// iteration starts from the seeded dice, so every iteration does the same work.
+// Build with CMAKE_BUILD_TYPE=Release for figures.
+#include <benchmark/benchmark.h>
+
+#include "engine/dice.h"
+#include "engine/settings.h"
+#include "window/analysis/curves.h"
+#include "window/analysis/search.h"
+#include "window/analysis/setup.h"
+
+namespace {
+
+// Every control at its form value, as the window opens without a settings file.
+BattleSetupEntries FormEntries()
+{
+    BattleSetupEntries e;
+    e.MyInf = e.OppInf = "10000";
+    e.MyCav = e.MyArti = e.MyLevel = e.OppCav = e.OppArt = e.OppLevel = "    0";
+    e.MyCS = e.MyCF = e.OppCS = e.OppCF = "    2";
+    e.Fortress = "0";
+    e.Terrain = "Plains";
+    e.MyMorale = e.OppMorale = MoraleEntries{4, 5, 5, 5, 5};
+    return e;
+}
+
+void Prepare(const BattleSetupEntries& entries, BattleArmies& armies)
+{
+    ResetEngineState();
+    armies = BuildBattleSetup(entries);
+    SetSeriesLength("100000");
+}
+
+void DefaultCurve(benchmark::State& state)
+{
+    const BattleSetupEntries entries = FormEntries();
+    BattleArmies armies;
+    Prepare(entries, armies);
+    for (auto _ : state) {
+        SeedDice();
+        int32_t sum = 0;
+        ComputeCurve(armies.Own, armies.Opponent, entries.MyMorale, entries.OppMorale, MyLevelVariable,
+                     CostRateResult, [&](int, int32_t y) { sum += y; });
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void Search(benchmark::State& state, const BattleSetupEntries& entries)
+{
+    BattleArmies armies;
+    Prepare(entries, armies);
+    SetCostWeights("   10", "   20", "   40");
+    int passes = 0;
+    for (auto _ : state) {
+        SeedDice();
+        BeginOptimumLog();
+        passes = FindOptimumArmy(armies.Own, armies.Opponent).Passes;
+    }
+    state.counters["passes"] = passes;
+}
+
+void DefaultSearch(benchmark::State& state) { Search(state, FormEntries()); }
+
+// Own and opponent 40,000 infantry, 20,000 cavalry and 100 guns at level 30.
+void LargeSearch(benchmark::State& state)
+{
+    BattleSetupEntries e = FormEntries();
+    e.MyInf = e.OppInf = "40000";
+    e.MyCav = e.OppCav = "20000";
+    e.MyArti = e.OppArt = "  100";
+    e.MyLevel = e.OppLevel = "   30";
+    Search(state, e);
+}
+
+}  // namespace
+
+BENCHMARK(DefaultCurve)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DefaultSearch)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LargeSearch)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+BENCHMARK_MAIN();
