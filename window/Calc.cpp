@@ -2,7 +2,12 @@
 
 #include "ui_Calc.h"
 #include "window/SettingsFile.h"
+#include "engine/battle.h"
+#include "engine/series.h"
+#include "engine/settings.h"
 #include "window/analysis/atol.h"
+#include "window/analysis/curves.h"
+#include "window/analysis/search.h"
 
 #include <QFont>
 #include <QPalette>
@@ -241,13 +246,97 @@ void TForm1::Button2Click() {
     CloseForm();
 }
 
-// The analyses of the four pages.
-void TForm1::Button1Click() {}
+// Reads every entry that the input step uses, once per click.
+BattleSetupEntries TForm1::ReadSetupEntries() const {
+    auto text = [](const auto* control) { return control->Text().toStdString(); };
+    auto morale = [](const TRadioGroup* religion, const TTrackBar* offensive, const TTrackBar* land,
+                     const TTrackBar* quality, const TTrackBar* serfdom) {
+        return MoraleEntries{religion->ItemIndex(), offensive->Position(), land->Position(), quality->Position(),
+                             serfdom->Position()};
+    };
+    BattleSetupEntries e;
+    e.MyInf = text(MyInf);
+    e.MyCav = text(MyCav);
+    e.MyArti = text(MyArti);
+    e.MyLevel = text(MyLevel);
+    e.OppInf = text(OppInf);
+    e.OppCav = text(OppCav);
+    e.OppArt = text(OppArt);
+    e.OppLevel = text(OppLevel);
+    e.Fortress = text(Fortress);
+    e.MyCS = text(MyCS);
+    e.MyCF = text(MyCF);
+    e.OppCS = text(OppCS);
+    e.OppCF = text(OppCF);
+    e.Terrain = text(Terrain);
+    e.MyMorale = morale(MyReligion, MyOffensive, MyLand, MyQuality, MySerfdom);
+    e.OppMorale = morale(OppReligion, OppOffensive, OppLand, OppQuality, OppSerfdom);
+    e.CrossWaterBox = CrossWaterBox->Checked();
+    e.iam = iam->Checked();
+    return e;
+}
 
-void TForm1::Button3Click() {}
+BattleArmies TForm1::ReadBattleSetup() const {
+    return BuildBattleSetup(ReadSetupEntries());
+}
 
-void TForm1::Button4Click() {}
+namespace {
 
-void TForm1::BitBtn1Click() {}
+QString LogText() {
+    const std::string& log = BattleLog.Text();
+    return QString::fromLatin1(log.data(), static_cast<qsizetype>(log.size()));
+}
 
-void TForm1::Button5Click() {}
+}  // namespace
+
+// "Start the battle": one battle with its log, the attacker first.
+void TForm1::Button1Click() {
+    HourGlassFrame frame;
+    BattleArmies armies = ReadBattleSetup();
+    const bool ownAttacks = iam->Checked();
+    FightBattle(ownAttacks ? armies.Own : armies.Opponent, ownAttacks ? armies.Opponent : armies.Own, 1);
+    OutputWindow->ReplaceMemoText(LogText());
+}
+
+// "Calculate Average": a series with its log, the own army first whoever attacks.
+void TForm1::Button3Click() {
+    HourGlassFrame frame;
+    const BattleArmies armies = ReadBattleSetup();
+    SetSeriesLength(CNum->Text().toStdString());
+    BattleSeries(armies.Own, armies.Opponent, 1);
+    OutputWindow2->ReplaceMemoText(LogText());
+}
+
+// "Calculate Optimum": the best mix of the own army at its size.
+void TForm1::Button4Click() {
+    BeginOptimumLog();
+    HourGlassFrame frame;
+    const BattleArmies armies = ReadBattleSetup();
+    SetCostWeights(InfCostE->Text().toStdString(), CavCostE->Text().toStdString(), ArtCostE->Text().toStdString());
+    SetSeriesLength(CNum->Text().toStdString());
+    FindOptimumArmy(armies.Own, armies.Opponent);
+    OutputWindow3->ReplaceMemoText(LogText());
+}
+
+// "Show Graphic": one curve of 61 points into the next series of the chart.
+// A fault leaves the points drawn so far and the turn of the series as it was.
+void TForm1::BitBtn1Click() {
+    HourGlassFrame frame;
+    const BattleSetupEntries entries = ReadSetupEntries();
+    const BattleArmies armies = BuildBattleSetup(entries);
+    SetSeriesLength(CNum->Text().toStdString());
+    const int variable = GraphVar->ItemIndex();
+    const int result = GraphFunction->ItemIndex();
+    TLineSeries& series = SeriesAtPosition(*GraphOut, CurveIndex);
+    const TColor color = CurveColors[CurveIndex];
+    ClearSeries(series);
+    ComputeCurve(armies.Own, armies.Opponent, entries.MyMorale, entries.OppMorale, variable, result,
+                 [&](int, int32_t y) { AppendSeriesValue(series, double(y), QString(), color); });
+    CurveIndex = (CurveIndex + 1) % ChartSeriesCount(*GraphOut);
+}
+
+// "Clear": empties every series of the chart; the next curve keeps its turn.
+void TForm1::Button5Click() {
+    for (int i = 0; i < ChartSeriesCount(*GraphOut); ++i)
+        ClearSeries(SeriesAtPosition(*GraphOut, i));
+}

@@ -5,6 +5,7 @@
 #include "platform/Application.h"
 #include "platform/Chart.h"
 #include "platform/Controls.h"
+#include "window/analysis/setup.h"
 
 #include <memory>
 
@@ -116,6 +117,10 @@ public:
     void Button4Click();               // "Calculate Optimum"
     void BitBtn1Click();               // "Show Graphic"
     void Button5Click();               // "Clear"
+
+    // The input step of every analysis: both armies and the battle settings.
+    BattleSetupEntries ReadSetupEntries() const;
+    BattleArmies ReadBattleSetup() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,0 +1,101 @@
+// The fixture of the window's tests: a fresh window in a fresh, empty working
+// directory, with the error box recorded instead of shown.
+#pragma once
+
+#include "window/Calc.h"
+#include "window/SettingsFile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The 27 lines a window with every control at its form value writes.
+const std::vector<std::string> DefaultLines = {
+    "10000", "    0", "    0", "    0", "10000", "    0", "    0", "    0", "    0",
+    "    2", "    2", "    2", "    2", "Plains", "false", "false", "100000", "4",
+    "5",     "5",     "5",     "5",     "4",      "5",     "5",     "5",     "5"};
+
+inline std::string Joined(const std::vector<std::string>& lines, const char* lineBreak = "\r\n") {
+    std::string bytes;
+    for (const std::string& line : lines) {
+        bytes += line + lineBreak;
+    }
+    return bytes;
+}
+
+// Counts the runs of FormClose, and can make it fail.
+class CountingForm : public TForm1 {
+public:
+    int closes = 0;
+    bool failClose = false;
+    void FormClose(TCloseAction& action) override {
+        ++closes;
+        if (failClose) {
+            throw Exception("The settings could not be saved");
+        }
+        TForm1::FormClose(action);
+    }
+};
+
+// Every test starts in a fresh, empty working directory with the error box
+// recorded instead of shown.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        oldDir_ = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+        SetErrorBoxHook([this](const QString& caption, const QString& text) { boxes_.push_back({caption, text}); });
+    }
+
+    void TearDown() override {
+        form_.reset();
+        SetErrorBoxHook({});
+        QDir::setCurrent(oldDir_);
+    }
+
+    TForm1& Open() {
+        form_ = std::make_unique<CountingForm>();
+        return *form_;
+    }
+
+    TForm1& OpenWith(const std::string& bytes) {
+        WriteFile(bytes);
+        return Open();
+    }
+
+    // Closes the window as the Exit button does and gives the file written.
+    std::string Close() {
+        form_->CloseForm();
+        EXPECT_EQ(form_->closes, 1);
+        form_.reset();
+        return ReadFile();
+    }
+
+    static void WriteFile(const std::string& bytes) {
+        std::ofstream(SettingsFile, std::ios::binary) << bytes;
+    }
+
+    static std::string ReadFile() {
+        std::ifstream in(SettingsFile, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    QStringList Entries() const {
+        return QDir(dir_.path()).entryList(QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+    QTemporaryDir dir_;
+    QString oldDir_;
+    std::unique_ptr<CountingForm> form_;
+    std::vector<std::pair<QString, QString>> boxes_;
+};
+
