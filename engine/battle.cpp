@@ -172,6 +172,46 @@ void Crush(Army& army)
     army.Inf = army.Cav = army.Art = army.Morale = 0;
 }
 
+// What a side's die gives for the whole phase.
+struct Roll {
+    int32_t lossFactor;
+    int32_t moraleLoss;
+    static Roll Of(const PhaseTable& table, int32_t raw) { return {table.lossFactor[raw], table.moraleLoss[raw]}; }
+};
+
+// The rest of a round once both strengths are known: both losses, both
+// morale losses, the status line and the break tests. Returns the battle's
+// result when a side breaks, -1 while both stand. In a fire round a side loses
+// morale only when it lost troops; in a shock round always.
+template <bool Log, bool Fast, bool FireRound>
+inline int EndRound(Army& a, Army& d, int32_t strengthA, int32_t strengthD, Roll rollA,
+                                           Roll rollD)
+{
+    const int64_t lossA = int64_t(strengthD / CasualtyDivisor) * rollD.lossFactor;
+    const int64_t lossD = int64_t(strengthA / CasualtyDivisor) * rollA.lossFactor;
+    if (TakeLoss<Fast>(a, lossA) && Log)
+        BattleLog.Append("The attacker is destroyed\n");
+    if (TakeLoss<Fast>(d, lossD) && Log)
+        BattleLog.Append("The defender is destroyed\n");
+    if (!FireRound || lossA > 0) {
+        LoseMorale<Fast>(a, rollD.moraleLoss);
+        if (Log && a.Morale <= 0)
+            BattleLog.Append("Attacker retreats\n");
+    }
+    if (!FireRound || lossD > 0) {
+        LoseMorale<Fast>(d, rollA.moraleLoss);
+        if (Log && d.Morale <= 0)
+            BattleLog.Append("Defender retreats\n");
+    }
+    if constexpr (Log)
+        AppendStatusLine(a, d);
+    if (Broken(a))
+        return 0;
+    if (Broken(d))
+        return 1;
+    return -1;
+}
+
 // The day loop. Log selects the cold path that writes every line; with the
 // log off nothing here touches text or allocates. Fast is the path for the
 // records that the rules' limits describe (BattlePlan::fast).
@@ -198,33 +238,12 @@ int Fight(const BattlePlan& plan, Army& a, Army& d)
                     return 1;
             }
         } else {
-            const int32_t factorA = pa.fire.lossFactor[rollA], moraleA = pa.fire.moraleLoss[rollA];
-            const int32_t factorD = pd.fire.lossFactor[rollD], moraleD = pd.fire.moraleLoss[rollD];
+            const Roll fireA = Roll::Of(pa.fire, rollA), fireD = Roll::Of(pd.fire, rollD);
             for (int32_t round = 0; round < RoundsPerPhase; ++round) {
-                const int32_t strengthA = FireStrength<Fast>(pa, a);
-                const int32_t strengthD = FireStrength<Fast>(pd, d);
-                const int64_t lossA = int64_t(strengthD / CasualtyDivisor) * factorD;
-                const int64_t lossD = int64_t(strengthA / CasualtyDivisor) * factorA;
-                if (TakeLoss<Fast>(a, lossA) && Log)
-                    BattleLog.Append("The attacker is destroyed\n");
-                if (TakeLoss<Fast>(d, lossD) && Log)
-                    BattleLog.Append("The defender is destroyed\n");
-                if (lossA > 0) {
-                    LoseMorale<Fast>(a, moraleD);
-                    if (Log && a.Morale <= 0)
-                        BattleLog.Append("Attacker retreats\n");
-                }
-                if (lossD > 0) {
-                    LoseMorale<Fast>(d, moraleA);
-                    if (Log && d.Morale <= 0)
-                        BattleLog.Append("Defender retreats\n");
-                }
-                if constexpr (Log)
-                    AppendStatusLine(a, d);
-                if (Broken(a))
-                    return 0;
-                if (Broken(d))
-                    return 1;
+                const int result = EndRound<Log, Fast, true>(a, d, FireStrength<Fast>(pa, a), FireStrength<Fast>(pd, d),
+                                                             fireA, fireD);
+                if (result >= 0)
+                    return result;
             }
         }
 
@@ -233,8 +252,7 @@ int Fight(const BattlePlan& plan, Army& a, Army& d)
             AppendLogLine("Day %i Shock phase\n", day);
         rollA = RandomBelow(RawDieCount);
         rollD = RandomBelow(RawDieCount);
-        const int32_t factorA = pa.shock.lossFactor[rollA], moraleA = pa.shock.moraleLoss[rollA];
-        const int32_t factorD = pd.shock.lossFactor[rollD], moraleD = pd.shock.moraleLoss[rollD];
+        const Roll shockA = Roll::Of(pa.shock, rollA), shockD = Roll::Of(pd.shock, rollD);
         for (int32_t round = 0; round < RoundsPerPhase; ++round) {
             // In an assault the attacking cavalry takes no part in shock.
             const int32_t strengthA = assault ? Strength<Fast>(a, pa.infShock, 0, pa.artShock, 100) : ShockStrength<Fast>(pa, a);
@@ -251,24 +269,9 @@ int Fight(const BattlePlan& plan, Army& a, Army& d)
                 Crush(a);
                 return 0;
             }
-            const int64_t lossA = int64_t(strengthD / CasualtyDivisor) * factorD;
-            const int64_t lossD = int64_t(strengthA / CasualtyDivisor) * factorA;
-            if (TakeLoss<Fast>(a, lossA) && Log)
-                BattleLog.Append("The attacker is destroyed\n");
-            if (TakeLoss<Fast>(d, lossD) && Log)
-                BattleLog.Append("The defender is destroyed\n");
-            LoseMorale<Fast>(a, moraleD);
-            if (Log && a.Morale <= 0)
-                BattleLog.Append("Attacker retreats\n");
-            LoseMorale<Fast>(d, moraleA);
-            if (Log && d.Morale <= 0)
-                BattleLog.Append("Defender retreats\n");
-            if constexpr (Log)
-                AppendStatusLine(a, d);
-            if (Broken(a))
-                return 0;
-            if (Broken(d))
-                return 1;
+            const int result = EndRound<Log, Fast, false>(a, d, strengthA, strengthD, shockA, shockD);
+            if (result >= 0)
+                return result;
         }
     }
 }
