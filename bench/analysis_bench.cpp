@@ -6,24 +6,12 @@
 
 #include "engine/dice.h"
 #include "engine/settings.h"
+#include "tests/analysis/form_entries.h"
 #include "window/analysis/curves.h"
 #include "window/analysis/search.h"
 #include "window/analysis/setup.h"
 
 namespace {
-
-// Every control at its form value, as the window opens without a settings file.
-BattleSetupEntries FormEntries()
-{
-    BattleSetupEntries e;
-    e.MyInf = e.OppInf = "10000";
-    e.MyCav = e.MyArti = e.MyLevel = e.OppCav = e.OppArt = e.OppLevel = "    0";
-    e.MyCS = e.MyCF = e.OppCS = e.OppCF = "    2";
-    e.Fortress = "0";
-    e.Terrain = "Plains";
-    e.MyMorale = e.OppMorale = MoraleEntries{4, 5, 5, 5, 5};
-    return e;
-}
 
 void Prepare(const BattleSetupEntries& entries, BattleArmies& armies)
 {

@@ -9,23 +9,9 @@
 #include "engine/dice.h"
 #include "engine/exception.h"
 #include "engine/settings.h"
+#include "tests/analysis/form_entries.h"
 
 namespace {
-
-// Every entry at the value of the form.
-BattleSetupEntries FormEntries()
-{
-    BattleSetupEntries e;
-    e.MyInf = e.OppInf = "10000";
-    e.MyCav = e.MyArti = e.MyLevel = e.OppCav = e.OppArt = e.OppLevel = "    0";
-    e.MyCS = e.MyCF = e.OppCS = e.OppCF = "    2";
-    e.Fortress = "0";
-    e.Terrain = "Plains";
-    e.MyMorale = e.OppMorale = MoraleEntries{4, 5, 5, 5, 5};  // "Orthodox", sliders at 5
-    e.CrossWaterBox = false;
-    e.iam = true;
-    return e;
-}
 
 // The settings that the input step may write, to see what it changed.
 struct Written {
