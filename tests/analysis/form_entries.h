@@ -2,14 +2,17 @@
 // window opens without a settings file.
 #pragma once
 
+#include <string>
+
 #include "window/analysis/setup.h"
 
 inline BattleSetupEntries FormEntries()
 {
+    const std::string men = "10000", zero = "    0", two = "    2";
     BattleSetupEntries e;
-    e.MyInf = e.OppInf = "10000";
-    e.MyCav = e.MyArti = e.MyLevel = e.OppCav = e.OppArt = e.OppLevel = "    0";
-    e.MyCS = e.MyCF = e.OppCS = e.OppCF = "    2";
+    e.MyInf = e.OppInf = men;
+    e.MyCav = e.MyArti = e.MyLevel = e.OppCav = e.OppArt = e.OppLevel = zero;
+    e.MyCS = e.MyCF = e.OppCS = e.OppCF = two;
     e.Fortress = "0";
     e.Terrain = "Plains";
     e.MyMorale = e.OppMorale = MoraleEntries{4, 5, 5, 5, 5};  // "Orthodox", sliders at 5
