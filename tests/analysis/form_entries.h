@@ -2,21 +2,19 @@
 // window opens without a settings file.
 #pragma once
 
-#include <string>
-
 #include "window/analysis/setup.h"
 
 inline BattleSetupEntries FormEntries()
 {
-    const std::string men = "10000", zero = "    0", two = "    2";
-    BattleSetupEntries e;
-    e.MyInf = e.OppInf = men;
-    e.MyCav = e.MyArti = e.MyLevel = e.OppCav = e.OppArt = e.OppLevel = zero;
-    e.MyCS = e.MyCF = e.OppCS = e.OppCF = two;
-    e.Fortress = "0";
-    e.Terrain = "Plains";
-    e.MyMorale = e.OppMorale = MoraleEntries{4, 5, 5, 5, 5};  // "Orthodox", sliders at 5
-    e.CrossWaterBox = false;
-    e.iam = true;
-    return e;
+    return BattleSetupEntries{
+        .MyInf = "10000", .MyCav = "    0", .MyArti = "    0", .MyLevel = "    0",
+        .OppInf = "10000", .OppCav = "    0", .OppArt = "    0", .OppLevel = "    0",
+        .Fortress = "0",
+        .MyCS = "    2", .MyCF = "    2", .OppCS = "    2", .OppCF = "    2",
+        .Terrain = "Plains",
+        .MyMorale = MoraleEntries{4, 5, 5, 5, 5},  // "Orthodox", sliders at 5
+        .OppMorale = MoraleEntries{4, 5, 5, 5, 5},
+        .CrossWaterBox = false,
+        .iam = true,
+    };
 }
