@@ -188,6 +188,16 @@ protected:
         ASSERT_EQ(edit->text(), text);
     }
 
+    // Own army twice the opponent's size, each side with commander values of
+    // its own, so that the attacker choice shows in every number.
+    void EnterUnequalArmies(TForm1& f) {
+        Type(f.MyInf, "20000");
+        Type(f.MyCS, "5");
+        Type(f.MyCF, "3");
+        Type(f.OppCS, "1");
+        Type(f.OppCF, "4");
+    }
+
     void ClickItem(TRadioGroup* group, const QString& item) {
         for (QRadioButton* button : group->findChildren<QRadioButton*>()) {
             if (button->text() == item) {
@@ -237,11 +247,7 @@ TEST_F(BattlePages, FormValuesFightTheWorkedBattleAndEachClickShowsOnlyItsOwnLog
 // engine fights with those values and the opponent's record first.
 TEST_F(BattlePages, AttackerChoicePlacesTheCommanderValuesAndTheStatusLineOrder) {
     TForm1& f = Shown();
-    Type(f.MyInf, "20000");
-    Type(f.MyCS, "5");
-    Type(f.MyCF, "3");
-    Type(f.OppCS, "1");
-    Type(f.OppCF, "4");
+    EnterUnequalArmies(f);
 
     struct Case {
         TRadioButton* choice;
@@ -494,11 +500,7 @@ TEST_F(BattlePages, EntriesOutsideTheTablesAreRefusedAndChangeNothing) {
 // opponent attacks with its commander values, and the win line counts its wins.
 TEST_F(BattlePages, SeriesWithTheOpponentAttackingListsTheOwnArmyFirst) {
     TForm1& f = Shown();
-    Type(f.MyInf, "20000");
-    Type(f.MyCS, "5");
-    Type(f.MyCF, "3");
-    Type(f.OppCS, "1");
-    Type(f.OppCF, "4");
+    EnterUnequalArmies(f);
     Type(f.CNum, "200");
     Click(f.theyare);
 
