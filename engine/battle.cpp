@@ -132,6 +132,19 @@ template <bool Fast>
         if (loss == 0)
             return 0;
         const uint64_t u = uint64_t(loss);
+        if ((army.Cav | army.Art) == 0) {
+            // Infantry alone: the cavalry's share passes half back to the
+            // infantry and the artillery's shares pass whole to it, at 100
+            // men a gun. Each carry-over only lowers the infantry, so when
+            // the end result is not negative no step on the way was, and the
+            // sum of the shares is exactly what the carry-overs take.
+            const uint64_t cavShare = u / 9;
+            const uint64_t taken = 7 * u / 9 + cavShare / 2 + 100 * (u / 900 + cavShare / 200);
+            if (taken <= uint64_t(army.Inf)) {
+                army.Inf -= int32_t(taken);
+                return 0;
+            }
+        }
         const int64_t inf = army.Inf - int64_t(7 * u / 9);
         const int64_t cav = army.Cav - int64_t(u / 9);
         const int64_t art = army.Art - int64_t(u / 900);
