@@ -44,11 +44,14 @@ bool NoNegativeCount(const Army& army) { return army.Inf >= 0 && army.Cav >= 0 &
 
 // Each term: whole men or guns, times the combat value, then its divisor.
 // With values from LevelTable no product leaves 32 bits for any count. On the
-// fast path no count is negative, and unsigned division is the cheaper one.
-template <bool Fast>
+// fast path no count is negative, and unsigned division is the cheaper one;
+// a side of infantry alone has only the first term.
+template <bool Fast, bool Infantry>
 int32_t Strength(const Army& army, int32_t infValue, int32_t cavValue, int32_t artValue, int32_t artDivisor)
 {
-    if constexpr (Fast) {
+    if constexpr (Fast && Infantry) {
+        return int32_t(uint32_t(army.Inf) / Scale * uint32_t(infValue) / 1000);
+    } else if constexpr (Fast) {
         const uint32_t sum = uint32_t(army.Inf) / Scale * uint32_t(infValue) / 1000
             + uint32_t(army.Cav) / Scale * uint32_t(cavValue) / 1000
             + uint32_t(army.Art) / Scale * uint32_t(artValue) / uint32_t(artDivisor);
@@ -59,16 +62,16 @@ int32_t Strength(const Army& army, int32_t infValue, int32_t cavValue, int32_t a
     }
 }
 
-template <bool Fast>
+template <bool Fast, bool Infantry>
 int32_t FireStrength(const SidePlan& side, const Army& army)
 {
-    return Strength<Fast>(army, side.infFire, side.cavFire, side.artFire, 10);
+    return Strength<Fast, Infantry>(army, side.infFire, side.cavFire, side.artFire, 10);
 }
 
-template <bool Fast>
+template <bool Fast, bool Infantry>
 int32_t ShockStrength(const SidePlan& side, const Army& army)
 {
-    return Strength<Fast>(army, side.infShock, side.cavShock, side.artShock, 100);
+    return Strength<Fast, Infantry>(army, side.infShock, side.cavShock, side.artShock, 100);
 }
 
 // The carry-overs of a loss between the arms, in 64 bits: 7 x loss and the
@@ -124,30 +127,31 @@ int32_t ShockStrength(const SidePlan& side, const Army& army)
 }
 
 // On the fast path the counts are never negative, so a loss of 0 changes
-// nothing and a positive loss can be divided unsigned.
-template <bool Fast>
+// nothing and a positive loss can be divided unsigned. Infantry marks a side
+// that starts with infantry alone, and so keeps no other arm.
+template <bool Fast, bool Infantry>
 [[gnu::always_inline]] inline int TakeLoss(Army& army, int64_t loss)
 {
     if constexpr (Fast) {
         if (loss == 0)
             return 0;
         const uint64_t u = uint64_t(loss);
-        if ((army.Cav | army.Art) == 0) {
+        const uint64_t infShare = 7 * u / 9, cavShare = u / 9, artShare = u / 900;
+        if constexpr (Infantry) {
             // Infantry alone: the cavalry's share passes half back to the
             // infantry and the artillery's shares pass whole to it, at 100
             // men a gun. Each carry-over only lowers the infantry, so when
             // the end result is not negative no step on the way was, and the
             // sum of the shares is exactly what the carry-overs take.
-            const uint64_t cavShare = u / 9;
-            const uint64_t taken = 7 * u / 9 + cavShare / 2 + 100 * (u / 900 + cavShare / 200);
+            const uint64_t taken = infShare + cavShare / 2 + 100 * (artShare + cavShare / 200);
             if (taken <= uint64_t(army.Inf)) {
                 army.Inf -= int32_t(taken);
                 return 0;
             }
         }
-        const int64_t inf = army.Inf - int64_t(7 * u / 9);
-        const int64_t cav = army.Cav - int64_t(u / 9);
-        const int64_t art = army.Art - int64_t(u / 900);
+        const int64_t inf = army.Inf - int64_t(infShare);
+        const int64_t cav = army.Cav - int64_t(cavShare);
+        const int64_t art = army.Art - int64_t(artShare);
         return SpreadLoss(army, inf, cav, art);
     } else {
         return ApplyLoss(army, loss);
@@ -168,8 +172,11 @@ void LoseMorale(Army& army, int32_t loss)
     }
 }
 
+template <bool Infantry>
 bool Broken(const Army& army)
 {
+    if constexpr (Infantry)
+        return army.Morale <= 0 || army.Inf == 0;
     return army.Morale <= 0 || (army.Inf == 0 && army.Cav == 0 && army.Art == 0);
 }
 
@@ -196,15 +203,15 @@ struct Roll {
 // morale losses, the status line and the break tests. Returns the battle's
 // result when a side breaks, -1 while both stand. In a fire round a side loses
 // morale only when it lost troops; in a shock round always.
-template <bool Log, bool Fast, bool FireRound>
+template <bool Log, bool Fast, bool InfantryA, bool InfantryD, bool FireRound>
 inline int EndRound(Army& a, Army& d, int32_t strengthA, int32_t strengthD, Roll rollA,
                                            Roll rollD)
 {
     const int64_t lossA = int64_t(strengthD / CasualtyDivisor) * rollD.lossFactor;
     const int64_t lossD = int64_t(strengthA / CasualtyDivisor) * rollA.lossFactor;
-    if (TakeLoss<Fast>(a, lossA) && Log)
+    if (TakeLoss<Fast, InfantryA>(a, lossA) && Log)
         BattleLog.Append("The attacker is destroyed\n");
-    if (TakeLoss<Fast>(d, lossD) && Log)
+    if (TakeLoss<Fast, InfantryD>(d, lossD) && Log)
         BattleLog.Append("The defender is destroyed\n");
     if (!FireRound || lossA > 0) {
         LoseMorale<Fast>(a, rollD.moraleLoss);
@@ -218,9 +225,9 @@ inline int EndRound(Army& a, Army& d, int32_t strengthA, int32_t strengthD, Roll
     }
     if constexpr (Log)
         AppendStatusLine(a, d);
-    if (Broken(a))
+    if (Broken<InfantryA>(a))
         return 0;
-    if (Broken(d))
+    if (Broken<InfantryD>(d))
         return 1;
     return -1;
 }
@@ -228,12 +235,11 @@ inline int EndRound(Army& a, Army& d, int32_t strengthA, int32_t strengthD, Roll
 // The day loop. Log selects the cold path that writes every line; with the
 // log off nothing here touches text or allocates. Fast is the path for the
 // records that the rules' limits describe (BattlePlan::fast).
-template <bool Log, bool Fast>
+template <bool Log, bool Fast, bool InfantryA = false, bool InfantryD = false>
 int Fight(const BattlePlan& plan, Army& a, Army& d)
 {
     const SidePlan& pa = plan.attacker;
     const SidePlan& pd = plan.defender;
-    const bool assault = FortressLevel != 0;
 
     for (int32_t day = 1;; ++day) {
         // Fire phase.
@@ -245,15 +251,15 @@ int Fight(const BattlePlan& plan, Army& a, Army& d)
             // Nothing changes in this phase; only the first day's rounds can
             // find a side that starts broken.
             if (day == 1) {
-                if (Broken(a))
+                if (Broken<InfantryA>(a))
                     return 0;
-                if (Broken(d))
+                if (Broken<InfantryD>(d))
                     return 1;
             }
         } else {
             const Roll fireA = Roll::Of(pa.fire, rollA), fireD = Roll::Of(pd.fire, rollD);
             for (int32_t round = 0; round < RoundsPerPhase; ++round) {
-                const int result = EndRound<Log, Fast, true>(a, d, FireStrength<Fast>(pa, a), FireStrength<Fast>(pd, d),
+                const int result = EndRound<Log, Fast, InfantryA, InfantryD, true>(a, d, FireStrength<Fast, InfantryA>(pa, a), FireStrength<Fast, InfantryD>(pd, d),
                                                              fireA, fireD);
                 if (result >= 0)
                     return result;
@@ -267,9 +273,8 @@ int Fight(const BattlePlan& plan, Army& a, Army& d)
         rollD = RandomBelow(RawDieCount);
         const Roll shockA = Roll::Of(pa.shock, rollA), shockD = Roll::Of(pd.shock, rollD);
         for (int32_t round = 0; round < RoundsPerPhase; ++round) {
-            // In an assault the attacking cavalry takes no part in shock.
-            const int32_t strengthA = assault ? Strength<Fast>(a, pa.infShock, 0, pa.artShock, 100) : ShockStrength<Fast>(pa, a);
-            const int32_t strengthD = ShockStrength<Fast>(pd, d);
+            const int32_t strengthA = ShockStrength<Fast, InfantryA>(pa, a);
+            const int32_t strengthD = ShockStrength<Fast, InfantryD>(pd, d);
             if (10 * int64_t(strengthD) < strengthA) {
                 if constexpr (Log)
                     BattleLog.Append("Attacker has crushed defender!\n");
@@ -282,7 +287,7 @@ int Fight(const BattlePlan& plan, Army& a, Army& d)
                 Crush(a);
                 return 0;
             }
-            const int result = EndRound<Log, Fast, false>(a, d, strengthA, strengthD, shockA, shockD);
+            const int result = EndRound<Log, Fast, InfantryA, InfantryD, false>(a, d, strengthA, strengthD, shockA, shockD);
             if (result >= 0)
                 return result;
         }
@@ -338,7 +343,8 @@ BattlePlan PlanBattle(const Army& attacker, const Army& defender)
     a.cavFire = rowA[CavFire];
     a.artFire = rowA[ArtFire] / t[AttackerArtDivisor];
     a.infShock = rowA[InfShock];
-    a.cavShock = rowA[CavShock] / t[AttackerCavDivisor];
+    // In an assault the attacking cavalry takes no part in shock.
+    a.cavShock = FortressLevel != 0 ? 0 : rowA[CavShock] / t[AttackerCavDivisor];
     a.artShock = rowA[ArtShock];
     d.infFire = rowD[InfFire];
     d.cavFire = rowD[CavFire];
@@ -360,12 +366,20 @@ BattlePlan PlanBattle(const Army& attacker, const Army& defender)
     plan.fast = NoNegativeCount(attacker) && NoNegativeCount(defender) && attacker.Morale > Int32Min + 100
         && defender.Morale > Int32Min + 100;
     plan.fireIdle = !CanTakeByFire(a) && !CanTakeByFire(d);
+    a.infantryOnly = attacker.Cav == 0 && attacker.Art == 0;
+    d.infantryOnly = defender.Cav == 0 && defender.Art == 0;
     return plan;
 }
 
 int FightPlanned(const BattlePlan& plan, Army& attacker, Army& defender)
 {
-    return plan.fast ? Fight<false, true>(plan, attacker, defender) : Fight<false, false>(plan, attacker, defender);
+    if (!plan.fast)
+        return Fight<false, false>(plan, attacker, defender);
+    if (plan.attacker.infantryOnly)
+        return plan.defender.infantryOnly ? Fight<false, true, true, true>(plan, attacker, defender)
+                                          : Fight<false, true, true, false>(plan, attacker, defender);
+    return plan.defender.infantryOnly ? Fight<false, true, false, true>(plan, attacker, defender)
+                                      : Fight<false, true, false, false>(plan, attacker, defender);
 }
 
 int FightBattle(Army& attacker, Army& defender, int withLog)

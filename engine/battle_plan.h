@@ -20,6 +20,9 @@ struct SidePlan {
     int32_t infFire, cavFire, artFire;
     int32_t infShock, cavShock, artShock;
     PhaseTable fire, shock;
+    // No cavalry and no artillery at the start, so none in the whole battle:
+    // counts never rise.
+    bool infantryOnly;
 };
 
 struct BattlePlan {
