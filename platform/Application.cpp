@@ -4,9 +4,12 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QThread>
+#include <QToolTip>
 
 #include <clocale>
 #include <utility>
@@ -20,6 +23,20 @@ QPointer<TForm> mainForm;
 // session ends): windows then close without FormClose.
 bool endingWithoutCloseRequest = false;
 
+// Hints show after the pointer has rested on their control for HintPause ms
+// and hide after HintHidePause ms.
+constexpr int HintPause = 500;
+constexpr int HintHidePause = 2500;
+
+class HintStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ToolTip_WakeUpDelay) return HintPause;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 }  // namespace
 
 // ---- Application object -------------------------------------------------
@@ -28,11 +45,24 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The toolkit takes the whole locale from the environment; numbers in
     // printf-formatted text always use a decimal point.
     std::setlocale(LC_NUMERIC, "C");
+    setStyle(new HintStyle);
 }
 
 // The last line of defence; handlers connected to controls' signals are
 // caught earlier, by RunEventHandler.
 bool TApplication::notify(QObject* receiver, QEvent* event) {
+    // A hint is the nearest hint of the control under the pointer or of a
+    // control around it.
+    if (event->type() == QEvent::ToolTip && receiver->isWidgetType()) {
+        for (auto* widget = static_cast<QWidget*>(receiver); widget; widget = widget->parentWidget()) {
+            if (!widget->toolTip().isEmpty()) {
+                const auto* help = static_cast<QHelpEvent*>(event);
+                QToolTip::showText(help->globalPos(), widget->toolTip(), widget, {}, HintHidePause);
+                return true;
+            }
+            if (widget->isWindow()) break;
+        }
+    }
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {

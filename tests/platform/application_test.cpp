@@ -7,10 +7,13 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -47,6 +50,20 @@ TEST(ErrorBoxText, AddsAFullStopAfterACharacterAboveIt) {
         {"", ""},
     };
     for (auto [message, text] : cases) EXPECT_EQ(ErrorBoxText(message), QString(text)) << message;
+}
+
+TEST(Hints, ShowAfterHalfASecondWithTheTextOfTheControlUnderThePointer) {
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+
+    TMemo memo;
+    memo.setToolTip("The army is shown in the order infantry, a cavalry, artillery, morals");
+    memo.resize(200, 100);
+    memo.show();
+    QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), memo.viewport()->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(memo.viewport(), &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), memo.toolTip());
+    QToolTip::hideText();
 }
 
 TEST(ApplicationTitle, FileNameWithoutFolderAndExtensionsInLowerCaseAfterTheFirst) {
