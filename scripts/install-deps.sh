@@ -4,7 +4,7 @@ set -eu
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 $SUDO apt-get update
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends \
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y \
   g++ cmake ninja-build pkg-config \
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
