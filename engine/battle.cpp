@@ -13,20 +13,16 @@ namespace {
 
 constexpr int32_t Int32Min = std::numeric_limits<int32_t>::min();
 
-// A die is the raw roll plus the modifier, clamped to 0..15. Any modifier
-// beyond -10..16 gives the same dice as the nearer end of that range, so the
-// modifier is clamped first and the sum cannot overflow.
-int32_t Die(int32_t raw, int64_t modifier)
-{
-    const int32_t mod = int32_t(std::clamp<int64_t>(modifier, -10, 16));
-    return std::clamp(raw + mod, 0, DieCount - 1);
-}
-
+// What each raw roll 0..9 gives a side in one phase. The die is the roll
+// plus the modifier, clamped to 0..15. Any modifier beyond -10..16 gives the
+// same dice as the nearer end of that range, so the modifier, which may be any
+// 64-bit sum of settings, is clamped first and the sum cannot overflow.
 PhaseTable MakePhaseTable(int64_t modifier, int32_t column)
 {
+    const int32_t mod = int32_t(std::clamp<int64_t>(modifier, -10, 16));
     PhaseTable t{};
     for (int32_t raw = 0; raw < RawDieCount; ++raw) {
-        const int32_t die = Die(raw, modifier);
+        const int32_t die = std::clamp(raw + mod, 0, DieCount - 1);
         t.lossFactor[raw] = CasualtyTable[die][column] * (Scale / 100);
         t.moraleLoss[raw] = MoraleLossTable[die][column] / MoraleDivisor;
     }
@@ -39,8 +35,6 @@ bool CanTakeByFire(const SidePlan& side)
                                        [](int32_t f) { return f != 0; });
     return anyFactor && (side.infFire != 0 || side.cavFire != 0 || side.artFire != 0);
 }
-
-bool NoNegativeCount(const Army& army) { return army.Inf >= 0 && army.Cav >= 0 && army.Art >= 0; }
 
 // Each term: whole men or guns, times the combat value, then its divisor.
 // With values from LevelTable no product leaves 32 bits for any count. On the
@@ -74,10 +68,9 @@ int32_t ShockStrength(const SidePlan& side, const Army& army)
     return Strength<Fast, Infantry>(army, side.infShock, side.cavShock, side.artShock, 100);
 }
 
-// The carry-overs of a loss between the arms, in 64 bits: 7 x loss and the
-// carry-overs cannot overflow, and every result ends between 0 and the count
-// the arm had.
-// Takes the counts after the first share of a loss, any of them negative.
+// The carry-overs of a loss between the arms, from the counts left after the
+// first shares of the loss. In 64 bits nothing can overflow, and every count
+// ends between 0 and what the arm had.
 [[gnu::always_inline]] inline int SpreadLoss(Army& army, int64_t inf, int64_t cav, int64_t art)
 {
     int result = 0;
@@ -204,8 +197,7 @@ struct Roll {
 // result when a side breaks, -1 while both stand. In a fire round a side loses
 // morale only when it lost troops; in a shock round always.
 template <bool Log, bool Fast, bool InfantryA, bool InfantryD, bool FireRound>
-inline int EndRound(Army& a, Army& d, int32_t strengthA, int32_t strengthD, Roll rollA,
-                                           Roll rollD)
+inline int EndRound(Army& a, Army& d, int32_t strengthA, int32_t strengthD, Roll rollA, Roll rollD)
 {
     const int64_t lossA = int64_t(strengthD / CasualtyDivisor) * rollD.lossFactor;
     const int64_t lossD = int64_t(strengthA / CasualtyDivisor) * rollA.lossFactor;
@@ -259,8 +251,8 @@ int Fight(const BattlePlan& plan, Army& a, Army& d)
         } else {
             const Roll fireA = Roll::Of(pa.fire, rollA), fireD = Roll::Of(pd.fire, rollD);
             for (int32_t round = 0; round < RoundsPerPhase; ++round) {
-                const int result = EndRound<Log, Fast, InfantryA, InfantryD, true>(a, d, FireStrength<Fast, InfantryA>(pa, a), FireStrength<Fast, InfantryD>(pd, d),
-                                                             fireA, fireD);
+                const int result = EndRound<Log, Fast, InfantryA, InfantryD, true>(
+                    a, d, FireStrength<Fast, InfantryA>(pa, a), FireStrength<Fast, InfantryD>(pd, d), fireA, fireD);
                 if (result >= 0)
                     return result;
             }
@@ -287,7 +279,8 @@ int Fight(const BattlePlan& plan, Army& a, Army& d)
                 Crush(a);
                 return 0;
             }
-            const int result = EndRound<Log, Fast, InfantryA, InfantryD, false>(a, d, strengthA, strengthD, shockA, shockD);
+            const int result =
+                EndRound<Log, Fast, InfantryA, InfantryD, false>(a, d, strengthA, strengthD, shockA, shockD);
             if (result >= 0)
                 return result;
         }
@@ -354,14 +347,10 @@ BattlePlan PlanBattle(const Army& attacker, const Army& defender)
     d.artShock = rowD[ArtShock];
 
     // 4. What each raw roll gives.
-    a.fireMod = int32_t(std::clamp<int64_t>(fireModA, -10, 16));
-    a.shockMod = int32_t(std::clamp<int64_t>(shockModA, -10, 16));
-    d.fireMod = int32_t(std::clamp<int64_t>(fireModD, -10, 16));
-    d.shockMod = int32_t(std::clamp<int64_t>(shockModD, -10, 16));
-    a.fire = MakePhaseTable(a.fireMod, a.fireColumn);
-    a.shock = MakePhaseTable(a.shockMod, a.shockColumn);
-    d.fire = MakePhaseTable(d.fireMod, d.fireColumn);
-    d.shock = MakePhaseTable(d.shockMod, d.shockColumn);
+    a.fire = MakePhaseTable(fireModA, a.fireColumn);
+    a.shock = MakePhaseTable(shockModA, a.shockColumn);
+    d.fire = MakePhaseTable(fireModD, d.fireColumn);
+    d.shock = MakePhaseTable(shockModD, d.shockColumn);
 
     plan.fast = NoNegativeCount(attacker) && NoNegativeCount(defender) && attacker.Morale > Int32Min + 100
         && defender.Morale > Int32Min + 100;
@@ -394,7 +383,7 @@ int FightBattle(Army& attacker, Army& defender, int withLog)
 int ApplyLoss(Army& army, int64_t loss)
 {
     // A loss of 0 changes nothing on an army without negative counts.
-    if (loss == 0 && army.Inf >= 0 && army.Cav >= 0 && army.Art >= 0)
+    if (loss == 0 && NoNegativeCount(army))
         return 0;
     return SpreadLoss(army, army.Inf - (7 * loss) / 9, army.Cav - loss / 9, army.Art - loss / 900);
 }

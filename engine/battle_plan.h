@@ -1,8 +1,8 @@
-// What a battle computes once before its first day: the die modifiers, the
-// columns, the combat values and, for every raw roll 0..9, the casualty factor
-// and morale loss that the roll gives each side in each phase. Everything here
-// depends only on the battle settings, the two Levels and the two starting
-// cavalry counts, so a series builds it once for all of its battles.
+// What a battle computes once before its first day: the columns, the combat
+// values and, for every raw roll 0..9, the casualty factor and morale loss
+// that the roll and the side's die modifier give each side in each phase.
+// Everything here depends only on the battle settings, the two Levels and the
+// two starting records, so a series builds it once for all of its battles.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,6 @@ struct PhaseTable {
 };
 
 struct SidePlan {
-    int32_t fireMod, shockMod;
     int32_t fireColumn, shockColumn;
     int32_t infFire, cavFire, artFire;
     int32_t infShock, cavShock, artShock;
@@ -24,6 +23,11 @@ struct SidePlan {
     // counts never rise.
     bool infantryOnly;
 };
+
+inline bool NoNegativeCount(const Army& army)
+{
+    return army.Inf >= 0 && army.Cav >= 0 && army.Art >= 0;
+}
 
 struct BattlePlan {
     SidePlan attacker, defender;

@@ -8,8 +8,8 @@ namespace {
 
 __extension__ typedef __int128 Int128;
 
-// The running averages of a series: for each value the integer average over
-// the N battles (rounded down) and the rest of that division.
+// The averages of a series: for each value its integer average over the N
+// battles, the quotient that the running quotient and remainder end with.
 struct Averages {
     int64_t ownInf, ownCav, ownArt;
     int64_t oppInf, oppCav, oppArt;
@@ -94,8 +94,7 @@ Averages Fight(const Army& own, const Army& opponent, int32_t n)
 
 bool CostsNeverNegative(const Army& own, const Army& opponent)
 {
-    auto counts = [](const Army& a) { return a.Inf >= 0 && a.Cav >= 0 && a.Art >= 0; };
-    return InfCost >= 0 && CavCost >= 0 && ArtCost >= 0 && counts(own) && counts(opponent);
+    return InfCost >= 0 && CavCost >= 0 && ArtCost >= 0 && NoNegativeCount(own) && NoNegativeCount(opponent);
 }
 
 // A floating-point quotient as the platform faults on it: 0 / 0 is an invalid

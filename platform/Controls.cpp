@@ -21,6 +21,17 @@ constexpr QChar EmptyShown = u'_';
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
+// Of a set of radio buttons only the checked one (the first when none is)
+// takes Tab focus.
+template <typename Button>
+void LetOneTakeFocus(const QList<Button*>& buttons) {
+    Button* focusable = buttons.isEmpty() ? nullptr : buttons.front();
+    for (Button* b : buttons) {
+        if (b->isChecked()) focusable = b;
+    }
+    for (Button* b : buttons) b->setFocusPolicy(b == focusable ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 }  // namespace
 
 // ---- TMaskEdit ----------------------------------------------------------
@@ -206,16 +217,10 @@ void TCheckBox::SetChecked(bool checked) { setChecked(checked); }
 
 namespace {
 
-// Of the radio buttons of one parent only the checked one (the first when
-// none is) takes Tab focus.
+// The radio buttons of one parent exclude each other.
 void FixRadioFocus(QWidget* parent) {
     if (parent == nullptr) return;
-    const QList<TRadioButton*> radios = parent->findChildren<TRadioButton*>(Qt::FindDirectChildrenOnly);
-    TRadioButton* focusable = radios.isEmpty() ? nullptr : radios.front();
-    for (TRadioButton* r : radios) {
-        if (r->isChecked()) focusable = r;
-    }
-    for (TRadioButton* r : radios) r->setFocusPolicy(r == focusable ? Qt::StrongFocus : Qt::ClickFocus);
+    LetOneTakeFocus(parent->findChildren<TRadioButton*>(Qt::FindDirectChildrenOnly));
 }
 
 }  // namespace
@@ -283,14 +288,7 @@ void TRadioGroup::SetItemIndex(int index) {
     FixFocus();
 }
 
-void TRadioGroup::FixFocus() {
-    const QList<QAbstractButton*> items = buttons_->buttons();
-    QAbstractButton* focusable = buttons_->checkedButton();
-    if (focusable == nullptr && !items.isEmpty()) focusable = items.front();
-    for (QAbstractButton* b : items) {
-        b->setFocusPolicy(b == focusable ? Qt::StrongFocus : Qt::ClickFocus);
-    }
-}
+void TRadioGroup::FixFocus() { LetOneTakeFocus(buttons_->buttons()); }
 
 // ---- TTrackBar ----------------------------------------------------------
 
