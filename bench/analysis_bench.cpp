@@ -50,16 +50,7 @@ void Search(benchmark::State& state, const BattleSetupEntries& entries)
 
 void DefaultSearch(benchmark::State& state) { Search(state, FormEntries()); }
 
-// Own and opponent 40,000 infantry, 20,000 cavalry and 100 guns at level 30.
-void LargeSearch(benchmark::State& state)
-{
-    BattleSetupEntries e = FormEntries();
-    e.MyInf = e.OppInf = "40000";
-    e.MyCav = e.OppCav = "20000";
-    e.MyArti = e.OppArt = "  100";
-    e.MyLevel = e.OppLevel = "   30";
-    Search(state, e);
-}
+void LargeSearch(benchmark::State& state) { Search(state, LargeSearchEntries()); }
 
 }  // namespace
 

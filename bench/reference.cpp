@@ -1,6 +1,7 @@
 #include "bench/reference.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "engine/dice.h"
 #include "engine/exception.h"
@@ -353,6 +354,86 @@ void TryCandidate(const Army& candidate, const Army& opponent, Army& best, float
         best = candidate;
         bestScore = score;
     }
+}
+
+SearchEnd FindOptimumArmy(const Army& own, const Army& opponent, int passCap)
+{
+    Army best = own;
+    Army current = own;
+    Army neighbour = own;
+    float gain = 0.0f;
+    float bestGain = 1.0f;
+    int passes = 0;
+    int revisits = 0;
+    std::vector<Army> starts;
+
+    while (bestGain > 0.0f) {
+        if (passes == passCap)
+            return SearchEnd{best, passes, revisits, false};
+        ++passes;
+        bestGain = 0.0f;
+        current = best;
+        for (const Army& start : starts)
+            if (start == current) {
+                ++revisits;
+                break;
+            }
+        starts.push_back(current);
+        ScoreBaseline = 0.0f;
+        ScoreBaseline = float(BattleSeries(current, opponent, 0));
+
+        // 1: 1000 cavalry become infantry, when some cavalry is left.
+        neighbour.Inf = current.Inf + 1000 * Scale;
+        neighbour.Cav = current.Cav - 1000 * Scale;
+        neighbour.Art = current.Art;
+        gain = 0.0f;
+        if (neighbour.Cav > 0)
+            TryCandidate(neighbour, opponent, best, gain, bestGain);
+
+        // 2: 1000 infantry become cavalry.
+        neighbour.Inf = current.Inf - 1000 * Scale;
+        neighbour.Cav = current.Cav + 1000 * Scale;
+        neighbour.Art = current.Art;
+        gain = 0.0f;
+        if (neighbour.Inf >= 0)
+            TryCandidate(neighbour, opponent, best, gain, bestGain);
+
+        // 3: 10 guns become 1000 infantry.
+        neighbour.Inf = current.Inf + 1000 * Scale;
+        neighbour.Cav = current.Cav;
+        neighbour.Art = current.Art - 10 * Scale;
+        gain = 0.0f;
+        if (neighbour.Art >= 0)
+            TryCandidate(neighbour, opponent, best, gain, bestGain);
+
+        // 4: 1000 infantry become 10 guns.
+        neighbour.Inf = current.Inf - 1000 * Scale;
+        neighbour.Cav = current.Cav;
+        neighbour.Art = current.Art + 10 * Scale;
+        gain = 0.0f;
+        if (neighbour.Inf >= 0)
+            TryCandidate(neighbour, opponent, best, gain, bestGain);
+
+        // 5: 10 guns become 1000 cavalry.
+        neighbour.Inf = current.Inf;
+        neighbour.Cav = current.Cav + 1000 * Scale;
+        neighbour.Art = current.Art - 10 * Scale;
+        gain = 0.0f;
+        if (neighbour.Art >= 0)
+            TryCandidate(neighbour, opponent, best, gain, bestGain);
+
+        // 6: 1000 cavalry become 10 guns.
+        neighbour.Inf = current.Inf;
+        neighbour.Cav = current.Cav - 1000 * Scale;
+        neighbour.Art = current.Art + 10 * Scale;
+        gain = 0.0f;
+        if (neighbour.Cav >= 0)
+            TryCandidate(neighbour, opponent, best, gain, bestGain);
+    }
+
+    AppendLine("Inf %li\tCav %li\tArt %li\tEffect %3.2f", long(best.Inf / Scale), long(best.Cav / Scale),
+               long(best.Art / Scale), double(ScoreBaseline));
+    return SearchEnd{best, passes, revisits, true};
 }
 
 }  // namespace reference

@@ -29,4 +29,22 @@ long double BattleSeries(const Army& own, const Army& opponent, int withLog);
 // The keep-the-best step of the search; see TryCandidate in engine/series.h.
 void TryCandidate(const Army& candidate, const Army& opponent, Army& best, float& score, float& bestScore);
 
+// Where the search's steps stopped: the army of the result line, the passes
+// run, the passes that started from an army that an earlier pass started
+// from, and whether the steps ended on their own (false when passCap stopped
+// them first).
+struct SearchEnd {
+    Army Best;
+    int Passes = 0;
+    int Revisits = 0;
+    bool Ended = false;
+};
+
+// The optimum search's steps as they stand, pass by pass, on the series
+// above: from own, each pass measures its current army and tries the six
+// trades in order, keeping the best gain, until no trade gains. Appends the
+// result line to BattleLog when the steps end on their own. passCap is a
+// guard for tests, far above any course they compare; the steps have none.
+SearchEnd FindOptimumArmy(const Army& own, const Army& opponent, int passCap);
+
 }  // namespace reference

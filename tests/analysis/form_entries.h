@@ -18,3 +18,15 @@ inline BattleSetupEntries FormEntries()
         .iam = true,
     };
 }
+
+// The large search: own and opponent 40,000 infantry, 20,000 cavalry and 100
+// guns at level 30, the other entries at their form values.
+inline BattleSetupEntries LargeSearchEntries()
+{
+    BattleSetupEntries e = FormEntries();
+    e.MyInf = e.OppInf = "40000";
+    e.MyCav = e.OppCav = "20000";
+    e.MyArti = e.OppArt = "  100";
+    e.MyLevel = e.OppLevel = "   30";
+    return e;
+}
