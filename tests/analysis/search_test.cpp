@@ -14,6 +14,7 @@
 #include "engine/settings.h"
 #include "engine/tables.h"
 #include "tests/analysis/form_entries.h"
+#include "tests/engine/battle_settings.h"
 
 namespace {
 
@@ -117,22 +118,54 @@ TEST_F(Search, ClimbKeepsRemainders)
     EXPECT_EQ(BattleLog.Text(), "Optimum Army:\nInf 0\tCav 3500\tArt 0\tEffect 100.00");
 }
 
+// Runs the search, then the plain steps from the same dice, and expects the
+// same course whenever the steps end by themselves. Returns the steps' end.
+reference::SearchEnd ExpectTheSteps(const Army& own, const Army& opponent)
+{
+    const uint64_t start = Dice.State();
+    BeginOptimumLog();
+    const OptimumResult result = FindOptimumArmy(own, opponent);
+    const std::string memo = BattleLog.Text();
+    const uint64_t dice = Dice.State();
+    const float baseline = ScoreBaseline;
+
+    Dice.SetState(start);
+    BeginOptimumLog();
+    const reference::SearchEnd steps = reference::FindOptimumArmy(own, opponent, 10000);
+    EXPECT_TRUE(steps.Ended);
+    EXPECT_FALSE(result.Periodic);
+    EXPECT_EQ(result.Passes, steps.Passes);
+    EXPECT_EQ(result.Best, steps.Best);
+    EXPECT_EQ(memo, BattleLog.Text());
+    EXPECT_EQ(dice, Dice.State());
+    EXPECT_EQ(std::bit_cast<uint32_t>(baseline), std::bit_cast<uint32_t>(ScoreBaseline));
+    return steps;
+}
+
 // In the forest at level 60 infantry and cavalry shock alike, and with the own
-// fire die at 0 the mix changes no battle: trades 1 and 2 give armies of the
-// same score. That score is not a single-precision value and narrows
-// downward, so each of them shows a small gain over the other: trade 1, the
-// earlier, wins every pass until the cavalry runs out, and from then on the
-// last two armies take each other's place without end. The search stops once
-// that cycle has repeated twice, on the army it measured last.
-TEST_F(Search, EndsACourseThatRepeatsWithoutEnd)
+// fire die at 0 and the opponent's shock die at 0 the mix changes no battle:
+// trades 1 and 2 give armies of equal worth.
+const Army EqualOwn{10 * Men, 5 * Men, 0, 600, 60};
+const Army EqualOpponent{5 * Men, 0, 0, 400, 40};
+
+void EqualWorth(int32_t ownShock)
 {
     TerrainIndex = 1;
-    HoldDice(-20, 20, 20, -20);
+    HoldDice(-20, ownShock, 20, -20);
     InfCost = 1;
     CavCost = 2;
-    const Army own{10 * Men, 5 * Men, 0, 600, 60};
-    const Army opponent{5 * Men, 0, 0, 400, 40};
-    const OptimumResult result = Run(own, opponent);
+}
+
+// With the own shock die held at 15 every series of an army scores the same.
+// That score is not a single-precision value and narrows downward, so each
+// army shows a small gain over the other: trade 1, the earlier, wins every
+// pass until the cavalry runs out, and from then on the last two armies take
+// each other's place without end. The search stops once that cycle has
+// repeated twice, on the army it measured last.
+TEST_F(Search, EndsACourseThatRepeatsWithoutEnd)
+{
+    EqualWorth(20);
+    const OptimumResult result = Run(EqualOwn, EqualOpponent);
 
     const Army last{14 * Men, 1 * Men, 0, 600, 60};
     EXPECT_EQ(result.Passes, 9);  // four passes of climb, then 13/2 and 14/1 three times each
@@ -142,43 +175,25 @@ TEST_F(Search, EndsACourseThatRepeatsWithoutEnd)
 
     const float baseline = ScoreBaseline;
     ScoreBaseline = 0.0f;
-    const long double score = BattleSeries(last, opponent, 0);
+    const long double score = BattleSeries(last, EqualOpponent, 0);
     EXPECT_EQ(baseline, static_cast<float>(score));
     EXPECT_LT(static_cast<long double>(baseline), score);
-    EXPECT_EQ(BattleSeries(Army{13 * Men, 2 * Men, 0, 600, 60}, opponent, 0), score);
+    EXPECT_EQ(BattleSeries(Army{13 * Men, 2 * Men, 0, 600, 60}, EqualOpponent, 0), score);
 
     // The steps themselves go on between the two armies.
     SeedDice();
-    const reference::SearchEnd steps = reference::FindOptimumArmy(own, opponent, 1000);
+    const reference::SearchEnd steps = reference::FindOptimumArmy(EqualOwn, EqualOpponent, 1000);
     EXPECT_FALSE(steps.Ended);
     EXPECT_EQ(steps.Revisits, 1000 - 5);
 }
 
-// The same armies of equal worth with the own shock die free: every series of
-// them scores differently, so they take each other's place only for a while,
-// and the search follows the steps to their own end.
+// With the own shock die free every series scores differently: the armies of
+// equal worth take each other's place only for a while, and the search
+// follows the steps to their own end.
 TEST_F(Search, EqualScoresThatTheDiceChangeDoNotEndEarly)
 {
-    TerrainIndex = 1;
-    HoldDice(-20, 2, 20, -20);
-    InfCost = 1;
-    CavCost = 2;
-    const Army own{10 * Men, 5 * Men, 0, 600, 60};
-    const Army opponent{5 * Men, 0, 0, 400, 40};
-    const OptimumResult result = Run(own, opponent);
-    const std::string memo = BattleLog.Text();
-    const uint64_t dice = Dice.State();
-
-    SeedDice();
-    BeginOptimumLog();
-    const reference::SearchEnd steps = reference::FindOptimumArmy(own, opponent, 100000);
-    ASSERT_TRUE(steps.Ended);
-    EXPECT_GE(steps.Revisits, 3);
-    EXPECT_FALSE(result.Periodic);
-    EXPECT_EQ(result.Passes, steps.Passes);
-    EXPECT_EQ(result.Best, steps.Best);
-    EXPECT_EQ(memo, BattleLog.Text());
-    EXPECT_EQ(dice, Dice.State());
+    EqualWorth(2);
+    EXPECT_GE(ExpectTheSteps(EqualOwn, EqualOpponent).Revisits, 3);
 }
 
 TEST_F(Search, FaultInTheFirstSeriesPropagates)
@@ -212,54 +227,6 @@ TEST_F(Search, FaultInTheFirstSeriesPropagates)
     }
 }
 
-}  // namespace
-
-namespace {
-
-// Searches drawn at random with short series, whose gains the dice sway
-// enough that the steps often return to an army they left: the project's
-// search must run the same passes as the plain steps whenever those end.
-struct RandomSearch {
-    Army own, opponent;
-    int32_t attackerFire, attackerShock, defenderFire, defenderShock;
-    int32_t fortress, terrain;
-    bool crossWater;
-    float sign;
-    int32_t infCost, cavCost, artCost;
-    int32_t length;
-
-    void Apply() const
-    {
-        AttackerFire = attackerFire;
-        AttackerShock = attackerShock;
-        DefenderFire = defenderFire;
-        DefenderShock = defenderShock;
-        FortressLevel = fortress;
-        TerrainIndex = terrain;
-        CrossWater = crossWater;
-        AttackerSign = sign;
-        InfCost = infCost;
-        CavCost = cavCost;
-        ArtCost = artCost;
-        SeriesLength = length;
-    }
-};
-
-int32_t Draw(std::mt19937& generator, int32_t low, int32_t high)
-{
-    return low + int32_t(generator() % uint32_t(high - low + 1));
-}
-
-Army RandomArmy(std::mt19937& generator)
-{
-    const int32_t level = Draw(generator, 0, 60);
-    // Whole thousands most of the time, so that trades can empty an arm.
-    const auto men = [&](int32_t thousands) {
-        return Draw(generator, 0, thousands) * Men + (generator() % 4 == 0 ? Draw(generator, 1, 999) * Scale : 0);
-    };
-    return Army{men(30), men(15), Draw(generator, 0, 20) * 10 * Scale, LevelTable[level][BaseMorale] + Draw(generator, 0, 200), level};
-}
-
 // The large search from a fresh start, with the form's cost weights and cycle
 // number: the steps revisit pass 27's army at pass 29 and end by themselves
 // after pass 31. About 21 million battles: the Release build runs it, the
@@ -281,6 +248,25 @@ TEST(SearchLarge, FollowsTheStepsFromAFreshStart)
     EXPECT_EQ(BattleLog.Text(), "Optimum Army:\nInf 26000\tCav 10000\tArt 340\tEffect 14.36");
 }
 
+// Searches drawn at random with short series, whose gains the dice sway
+// enough that the steps often return to an army they left: the search must
+// run the same passes as the plain steps whenever those end.
+int32_t Draw(std::mt19937& generator, int32_t low, int32_t high)
+{
+    return low + int32_t(generator() % uint32_t(high - low + 1));
+}
+
+Army RandomArmy(std::mt19937& generator)
+{
+    const int32_t level = Draw(generator, 0, 60);
+    // Whole thousands most of the time, so that trades can empty an arm.
+    const auto men = [&](int32_t thousands) {
+        return Draw(generator, 0, thousands) * Men + (generator() % 4 == 0 ? Draw(generator, 1, 999) * Scale : 0);
+    };
+    return Army{men(30), men(15), Draw(generator, 0, 20) * 10 * Scale,
+                LevelTable[level][BaseMorale] + Draw(generator, 0, 200), level};
+}
+
 TEST(SearchDifferential, FollowsTheStepsToTheirEnd)
 {
     std::mt19937 generator(20261217);
@@ -288,34 +274,20 @@ TEST(SearchDifferential, FollowsTheStepsToTheirEnd)
     int revisiting = 0;
     for (int i = 0; i < 200; ++i) {
         ResetEngineState();
+        const Army own = RandomArmy(generator);
+        const Army opponent = RandomArmy(generator);
         const int32_t* weights = costs[generator() % 3];
-        RandomSearch s{RandomArmy(generator), RandomArmy(generator),
-                       Draw(generator, -2, 6), Draw(generator, -2, 6), Draw(generator, -2, 6), Draw(generator, -2, 6),
-                       generator() % 5 == 0 ? Draw(generator, 1, 10) : 0, Draw(generator, 0, 4), generator() % 4 == 0,
-                       generator() % 2 == 0 ? 1.0f : -1.0f, weights[0], weights[1], weights[2],
-                       Draw(generator, 20, 400)};
-        if (s.own.Inf + s.own.Cav + s.own.Art == 0 || s.opponent.Inf + s.opponent.Cav + s.opponent.Art == 0)
+        const BattleSettings settings{Draw(generator, -2, 6), Draw(generator, -2, 6), Draw(generator, -2, 6),
+                                      Draw(generator, -2, 6), generator() % 5 == 0 ? Draw(generator, 1, 10) : 0,
+                                      Draw(generator, 0, 4), generator() % 4 == 0,
+                                      generator() % 2 == 0 ? 1.0f : -1.0f, weights[0], weights[1], weights[2],
+                                      0.0f};
+        settings.Apply();
+        SeriesLength = Draw(generator, 20, 400);
+        if (own.Inf + own.Cav + own.Art == 0 || opponent.Inf + opponent.Cav + opponent.Art == 0)
             continue;  // a series of an empty army faults; the search tests cover that
-        s.Apply();
-        const uint64_t start = Dice.State();
-
-        BeginOptimumLog();
-        const reference::SearchEnd steps = reference::FindOptimumArmy(s.own, s.opponent, 10000);
-        ASSERT_TRUE(steps.Ended) << i;
-        const std::string memo = BattleLog.Text();
-        const uint64_t dice = Dice.State();
-        const float baseline = ScoreBaseline;
-
-        Dice.SetState(start);
-        BeginOptimumLog();
-        const OptimumResult result = FindOptimumArmy(s.own, s.opponent);
-        EXPECT_FALSE(result.Periodic) << i;
-        EXPECT_EQ(result.Passes, steps.Passes) << i;
-        EXPECT_EQ(result.Best, steps.Best) << i;
-        EXPECT_EQ(BattleLog.Text(), memo) << i;
-        EXPECT_EQ(Dice.State(), dice) << i;
-        EXPECT_EQ(std::bit_cast<uint32_t>(ScoreBaseline), std::bit_cast<uint32_t>(baseline)) << i;
-        if (steps.Revisits > 0)
+        SCOPED_TRACE(i);
+        if (ExpectTheSteps(own, opponent).Revisits > 0)
             ++revisiting;
     }
     // About one search in four returns to an army it left; make sure the

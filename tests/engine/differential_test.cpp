@@ -16,38 +16,14 @@
 #include "engine/series.h"
 #include "engine/settings.h"
 #include "engine/tables.h"
+#include "tests/engine/battle_settings.h"
 #include "tests/engine/fixture.h"
 
 namespace {
 
-struct Settings {
-    int32_t attackerFire, attackerShock, defenderFire, defenderShock;
-    int32_t fortress, terrain;
-    bool crossWater;
-    float sign;
-    int32_t infCost, cavCost, artCost;
-    float baseline;
-
-    void Apply() const
-    {
-        AttackerFire = attackerFire;
-        AttackerShock = attackerShock;
-        DefenderFire = defenderFire;
-        DefenderShock = defenderShock;
-        FortressLevel = fortress;
-        TerrainIndex = terrain;
-        CrossWater = crossWater;
-        AttackerSign = sign;
-        InfCost = infCost;
-        CavCost = cavCost;
-        ArtCost = artCost;
-        ScoreBaseline = baseline;
-    }
-};
-
 struct Scenario {
     Army first, second;  // attacker and defender of a battle; own and opponent of a series
-    Settings settings;
+    BattleSettings settings;
 };
 
 // Every class edge and a few levels between them; half the levels are drawn
@@ -104,7 +80,7 @@ std::vector<Scenario> Scenarios()
         s.first = RandomArmy(generator);
         s.second = RandomArmy(generator);
         const int32_t* costs = Costs[generator() % (sizeof Costs / sizeof Costs[0])];
-        s.settings = Settings{Pick(Commanders, generator), Pick(Commanders, generator), Pick(Commanders, generator),
+        s.settings = BattleSettings{Pick(Commanders, generator), Pick(Commanders, generator), Pick(Commanders, generator),
                               Pick(Commanders, generator), Pick(Fortresses, generator), int32_t(generator() % 5),
                               generator() % 2 == 1, Pick(Signs, generator), costs[0], costs[1], costs[2],
                               Pick(Baselines, generator)};
