@@ -229,13 +229,9 @@ TEST_F(Search, FaultInTheFirstSeriesPropagates)
 
 // The large search from a fresh start, with the form's cost weights and cycle
 // number: the steps revisit pass 27's army at pass 29 and end by themselves
-// after pass 31. About 21 million battles: the Release build runs it, the
-// sanitizer build would take minutes and skips it.
+// after pass 31: about 21 million battles.
 TEST(SearchLarge, FollowsTheStepsFromAFreshStart)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "too slow under the sanitizers; runs in the Release build";
-#endif
     ResetEngineState();
     SeedDice();
     const BattleArmies armies = BuildBattleSetup(LargeSearchEntries());
