@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -30,6 +31,41 @@ void LetOneTakeFocus(const QList<Button*>& buttons) {
         if (b->isChecked()) focusable = b;
     }
     for (Button* b : buttons) b->setFocusPolicy(b == focusable ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+// What a one-line edit takes of the text put into it: the text up to its
+// first line break, without any other control character.
+QString OneLine(QStringView inserted) {
+    QString kept;
+    for (const QChar c : inserted) {
+        if (c == u'\n' || c == u'\r') break;
+        if (c.category() != QChar::Other_Control) kept += c;
+    }
+    return kept;
+}
+
+// Makes `edit` hold one line of whatever the user puts into it, by typing,
+// pasting, dropping or an input method: each edit replaces a middle part of
+// the text before it, and of that part only OneLine stays. A text set by the
+// program is taken as it is.
+void KeepOneLine(QLineEdit* edit) {
+    auto before = std::make_shared<QString>(edit->text());
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, before](const QString& now) {
+        qsizetype front = 0;
+        while (front < before->size() && front < now.size() && (*before)[front] == now[front]) ++front;
+        qsizetype back = 0;
+        while (back < before->size() - front && back < now.size() - front &&
+               (*before)[before->size() - 1 - back] == now[now.size() - 1 - back]) {
+            ++back;
+        }
+        const QString inserted = OneLine(QStringView(now).sliced(front, now.size() - front - back));
+        if (front + inserted.size() + back == now.size()) return;
+        edit->setText(now.first(front) + inserted + now.last(back));
+        edit->setCursorPosition(static_cast<int>(front + inserted.size()));
+    });
+    // The text itself, not the signal's copy: a change made inside textEdited
+    // is announced before the change that caused it.
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, before] { *before = edit->text(); });
 }
 
 }  // namespace
@@ -171,6 +207,7 @@ void TMaskEdit::focusInEvent(QFocusEvent* event) {
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(std::numeric_limits<int>::max());
+    KeepOneLine(this);
 }
 
 QString TEdit::Text() const { return text(); }
@@ -186,6 +223,7 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     // item is matched only in the same letters and case.
     setCompleter(nullptr);
     lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    KeepOneLine(lineEdit());
 }
 
 QString TComboBox::Text() const { return lineEdit()->text(); }

@@ -54,7 +54,9 @@ private:
     QString textAtFocus_;                   // what Esc gives back
 };
 
-// A one-line edit: any text, no mask, no length limit.
+// A one-line edit: any text, no mask, no length limit. Of what the user puts
+// in (typed, pasted, dropped) it keeps the text up to the first line break and
+// no other control character; a text set by the program stays as it is.
 class TEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE SetText)
@@ -66,6 +68,7 @@ public:
 };
 
 // An editable combo box: any text can be typed; picking an item sets the text.
+// Its text is one line, as TEdit's.
 class TComboBox : public QComboBox {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE SetText)
