@@ -87,13 +87,12 @@ std::vector<std::string> ReadSettingsFile(const char* path) {
 
 bool WriteSettingsLine(std::string_view text, FILE* file) {
     for (const char c : text) {
-        if (c == '\0') {
+        if (c == '\0' || c == '\n' || c == '\r') {
             break;
         }
-        if (c == '\n') {
-            putc('\r', file);
+        if (c != EndOfData) {
+            putc(c, file);
         }
-        putc(c, file);
     }
     putc('\r', file);
     putc('\n', file);

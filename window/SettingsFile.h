@@ -23,8 +23,10 @@ bool ReadSettingsLine(std::string& item, FILE* file);
 // data ends early, none when the file cannot be opened.
 std::vector<std::string> ReadSettingsFile(const char* path);
 
-// Writes `text` (up to a zero byte, each line feed as CR LF) and CR LF.
-// Returns false when the stream reports a failure.
+// Writes `text` and CR LF. The text ends at its first zero byte, line feed or
+// carriage return, and a byte 0x1A is left out, so that every value stays on
+// its own line and nothing ends the data early. Returns false when the stream
+// reports a failure.
 bool WriteSettingsLine(std::string_view text, FILE* file);
 
 // Replaces `path` by a file of `lines`, each ending in CR LF. The lines go to a

@@ -32,9 +32,11 @@ protected:
     QString oldDir_;
 };
 
-TEST_F(SettingsFileTest, WritesEachLineWithCrLf) {
-    ASSERT_TRUE(WriteSettingsFile(SettingsFile, {"a", "", std::string("b\0c", 3), "d\ne"}));
-    EXPECT_EQ(Read(SettingsFile), "a\r\n\r\nb\r\nd\r\ne\r\n");
+// Each value on one line: a text ends at its first zero byte or line break,
+// and the end mark 0x1A is left out.
+TEST_F(SettingsFileTest, WritesEachValueOnOneLineWithCrLf) {
+    ASSERT_TRUE(WriteSettingsFile(SettingsFile, {"a", "", std::string("b\0c", 3), "d\ne", "f\r\ng", "h\ri", "j\x1Ak\x1A"}));
+    EXPECT_EQ(Read(SettingsFile), "a\r\n\r\nb\r\nd\r\nf\r\nh\r\njk\r\n");
 }
 
 TEST_F(SettingsFileTest, ReadsAtMost27LinesOfAnyLength) {

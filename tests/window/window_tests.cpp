@@ -2,7 +2,10 @@
 // box, and the settings file read at start and written at close.
 #include "tests/window/window_fixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -398,6 +401,44 @@ TEST_F(WindowTest, TextsComeBackUnchanged) {
     EXPECT_EQ(f.Terrain->Text(), "forest");
     EXPECT_EQ(f.CNum->Text(), "");
     EXPECT_EQ(Close(), FileWith({{14, "forest"}, {17, ""}}));
+}
+
+// Pasted line breaks, end marks and zero bytes never reach the file: a one-line
+// edit keeps a pasted text up to its first line break, and the writer keeps
+// every value on its own line whatever a control holds.
+TEST_F(WindowTest, PastedLinesKeepEveryLineInPlace) {
+    TForm1& f = Open();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const struct {
+        QLineEdit* line;
+        QString pasted;
+        QString kept;
+    } pastes[] = {
+        {f.CNum, "12\n34", "12"},
+        {f.Terrain->lineEdit(), "Desert\r\nMarsh", "Desert"},
+        {f.Fortress, QString("3\x1A") + QChar(0) + "4", "34"},
+    };
+    for (const auto& p : pastes) {
+        QApplication::clipboard()->setText(p.pasted);
+        p.line->setFocus();
+        p.line->selectAll();
+        QTest::keyClick(p.line, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(p.line->text(), p.kept);
+    }
+    const std::string file = FileWith({{14, "Desert"}, {17, "12"}});
+    EXPECT_EQ(Close(), file);
+    TForm1& g = Open();
+    EXPECT_EQ(g.CNum->Text(), "12");
+    EXPECT_EQ(g.Terrain->Text(), "Desert");
+    EXPECT_EQ(Close(), file);
+
+    // Texts that the program put into the controls.
+    TForm1& h = Open();
+    h.CNum->SetText("7\r\n8");
+    h.Terrain->SetText("Ma\x1Arsh\nX");
+    h.MyInf->SetText("1\n2");
+    EXPECT_EQ(Close(), FileWith({{1, "  1"}, {14, "Marsh"}, {17, "7"}}));
 }
 
 TEST_F(WindowTest, ShortEmptyAndLongFiles) {
