@@ -394,6 +394,12 @@ TEST_F(WindowTest, MaskedFieldTextFromTheFile) {
         TForm1& f = OpenWith(FileWith({{1, c.text}}));
         EXPECT_EQ(f.MyInf->Text(), c.shown);
     }
+
+    // The last five characters, also outside the basic plane, and written back whole.
+    TForm1& g = OpenWith(FileWith({{2, "9\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"}, {3, "\U0001F600"}}));
+    EXPECT_EQ(g.MyCav->Text(), "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600");
+    EXPECT_EQ(g.MyArti->Text(), "    \U0001F600");
+    EXPECT_EQ(Close(), FileWith({{2, "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"}, {3, "    \U0001F600"}}));
 }
 
 TEST_F(WindowTest, TextsComeBackUnchanged) {
