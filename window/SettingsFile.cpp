@@ -37,6 +37,75 @@ int CreateTemporary(const std::string& target, std::string& name) {
     return -1;
 }
 
+// The bytes of the file: the lines as WriteSettingsLine puts them down.
+bool FileBytes(const std::vector<std::string>& lines, std::string& bytes) {
+    char* data = nullptr;
+    size_t size = 0;
+    FILE* memory = open_memstream(&data, &size);
+    if (!memory) {
+        return false;
+    }
+    bool ok = true;
+    for (const std::string& line : lines) {
+        ok = ok && WriteSettingsLine(line, memory);
+    }
+    ok = fclose(memory) == 0 && ok;
+    if (ok) {
+        bytes.assign(data, size);
+    }
+    free(data);
+    return ok;
+}
+
+// Writes `bytes` at the start of `fd`; false when a write fails.
+bool PutBytes(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Makes `bytes` the whole content of `fd`, synced to the disk.
+bool PutContent(int fd, const std::string& bytes) {
+    return PutBytes(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
+}
+
+// Writes `content` into the file itself, as a plain open for writing does
+// (through a link, creating a missing file), for where a temporary file
+// cannot replace it. The old content is read first and put back when the
+// new one cannot be written whole, so a failed write loses nothing.
+bool WriteInPlace(const char* path, const std::string& content) {
+    int fd = open(path, O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    }
+    if (fd < 0) {
+        return false;
+    }
+    std::string old;
+    char chunk[4096];
+    ssize_t n = 0;
+    while ((n = read(fd, chunk, sizeof chunk)) > 0) {
+        old.append(chunk, static_cast<size_t>(n));
+    }
+    const bool ok = n == 0 && PutContent(fd, content);
+    if (!ok && n == 0) {
+        // What the failed write changed lies within the old length or beyond
+        // it; both are undone.
+        PutBytes(fd, old);
+        if (ftruncate(fd, static_cast<off_t>(old.size())) == 0) {
+            fsync(fd);
+        }
+    }
+    close(fd);
+    return ok;
+}
+
 }  // namespace
 
 bool ReadSettingsLine(std::string& item, FILE* file) {
@@ -100,6 +169,10 @@ bool WriteSettingsLine(std::string_view text, FILE* file) {
 }
 
 bool WriteSettingsFile(const char* path, const std::vector<std::string>& lines) {
+    std::string content;
+    if (!FileBytes(lines, content)) {
+        return false;
+    }
     const std::string target = TargetPath(path);
 
     // 1. An existing file that may not be written keeps its content.
@@ -115,28 +188,25 @@ bool WriteSettingsFile(const char* path, const std::vector<std::string>& lines) 
     }
 
     // 2. Write the lines to a temporary file beside it; every step is checked.
+    // Where no temporary file can be made (a folder this process may not
+    // write to), the file itself is written.
     std::string temporary;
     const int fd = CreateTemporary(target, temporary);
     if (fd < 0) {
-        return false;
+        return WriteInPlace(target.c_str(), content);
     }
-    bool ok = !exists || fchmod(fd, old.st_mode & 07777) == 0;
-    FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
+    bool ok = (!exists || fchmod(fd, old.st_mode & 07777) == 0) && PutContent(fd, content);
+    ok = close(fd) == 0 && ok;
+    if (!ok) {
         unlink(temporary.c_str());
         return false;
     }
-    for (const std::string& line : lines) {
-        ok = ok && WriteSettingsLine(line, file);
-    }
-    ok = ok && fflush(file) == 0 && fsync(fileno(file)) == 0;
-    ok = (fclose(file) == 0) && ok;
 
-    // 3. Only a complete file replaces the old one.
-    if (!ok || rename(temporary.c_str(), target.c_str()) != 0) {
+    // 3. Only a complete file replaces the old one. Where it may not (a
+    // sticky folder and a file of another user), the file itself is written.
+    if (rename(temporary.c_str(), target.c_str()) != 0) {
         unlink(temporary.c_str());
-        return false;
+        return WriteInPlace(target.c_str(), content);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 // The settings file's lines and numbers, without a window.
 #include "window/SettingsFile.h"
+#include "tests/window/window_fixture.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -7,12 +8,44 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <string>
+#include <vector>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+std::string ReadBytes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs `write` in a child process as a user without rights: "nobody" when the
+// tests run as root, otherwise this user, whom file permissions bind too.
+// Gives the child's exit code: 0 when `write` returned true, 1 when false.
+int RunUnprivileged(const std::function<bool()>& write) {
+    const passwd* nobody = getpwnam("nobody");
+    const uid_t uid = nobody ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody ? nobody->pw_gid : 65534;
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)) {
+            _exit(2);
+        }
+        _exit(access(".", X_OK) != 0 ? 3 : write() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 class SettingsFileTest : public ::testing::Test {
 protected:
@@ -23,10 +56,9 @@ protected:
     }
     void TearDown() override { QDir::setCurrent(oldDir_); }
 
-    static std::string Read(const char* path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    static std::string Read(const char* path) { return ReadBytes(path); }
+
+    static QStringList Entries() { return QDir().entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot); }
 
     QTemporaryDir dir_;
     QString oldDir_;
@@ -84,6 +116,76 @@ TEST_F(SettingsFileTest, NeverReplacesADirectoryOrAReadOnlyFile) {
     EXPECT_FALSE(WriteSettingsFile(SettingsFile, {"x"}));
     EXPECT_EQ(Read(SettingsFile), "old\r\n");
     EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// In a folder that the user may not write to, no temporary file can be made:
+// a file that the user may write is written in place and keeps its owner. A
+// missing file, or one that the user may not write, is not written.
+TEST_F(SettingsFileTest, UnwritableFolderWritesTheFileInPlace) {
+    const mode_t closed = geteuid() == 0 ? 0644 : 0444;  // root's file is closed to nobody
+    const struct {
+        const char* name;
+        int mode;  // -1: no file
+        bool written;
+    } cases[] = {{"open.cfg", 0666, true}, {"closed.cfg", static_cast<int>(closed), false}, {"missing.cfg", -1, false}};
+    for (const auto& c : cases) {
+        if (c.mode >= 0) {
+            std::ofstream(c.name, std::ios::binary) << "old\r\n";
+            ASSERT_EQ(chmod(c.name, static_cast<mode_t>(c.mode)), 0);
+        }
+    }
+    ASSERT_EQ(chmod(".", 0555), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunUnprivileged([&] { return WriteSettingsFile(c.name, {"new"}); }), c.written ? 0 : 1);
+        if (c.mode >= 0) {
+            EXPECT_EQ(Read(c.name), c.written ? "new\r\n" : "old\r\n");
+            struct stat file {};
+            ASSERT_EQ(stat(c.name, &file), 0);
+            EXPECT_EQ(file.st_uid, geteuid());
+        }
+    }
+    ASSERT_EQ(chmod(".", 0700), 0);
+    EXPECT_EQ(Entries(), (QStringList{"closed.cfg", "open.cfg"}));
+}
+
+// A sticky folder that everyone may write to, and another user's file that
+// this user may write: the temporary file may not replace it, so the file is
+// written in place and keeps its owner; no temporary file stays.
+TEST_F(SettingsFileTest, StickyFolderWritesAnotherUsersFileInPlace) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs a second user: runs as root";
+    }
+    std::ofstream(SettingsFile, std::ios::binary) << "old\r\n";
+    ASSERT_EQ(chmod(SettingsFile, 0666), 0);
+    ASSERT_EQ(chmod(".", 01777), 0);
+    EXPECT_EQ(RunUnprivileged([] { return WriteSettingsFile(SettingsFile, {"new"}); }), 0);
+    ASSERT_EQ(chmod(".", 0700), 0);
+    EXPECT_EQ(Read(SettingsFile), "new\r\n");
+    struct stat file {};
+    ASSERT_EQ(stat(SettingsFile, &file), 0);
+    EXPECT_EQ(file.st_uid, 0u);
+    EXPECT_EQ(Entries(), QStringList{SettingsFile});
+}
+
+// A write in place that fails halfway (the file size limit stands in for a
+// full disk) puts the old content back, whether the old file is shorter or
+// longer than the limit.
+TEST_F(SettingsFileTest, FailedWriteInPlaceKeepsTheOldFile) {
+    for (const std::string& old : {std::string("1\r\n"), std::string(60, 'x') + "\r\n"}) {
+        SCOPED_TRACE(old.size());
+        std::ofstream(SettingsFile, std::ios::binary) << old;
+        ASSERT_EQ(chmod(SettingsFile, 0666), 0);
+        ASSERT_EQ(chmod(".", 0555), 0);
+        const int code = RunUnprivileged([] {
+            FileSizeLimit limit(20);
+            return WriteSettingsFile(SettingsFile, std::vector<std::string>(27, "12345"));
+        });
+        ASSERT_EQ(chmod(".", 0700), 0);
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(Read(SettingsFile), old);
+        EXPECT_EQ(Entries(), QStringList{SettingsFile});
+    }
 }
 
 }  // namespace

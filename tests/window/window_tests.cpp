@@ -530,17 +530,19 @@ TEST_F(WindowTest, ReadOnlyFileKeepsItsContent) {
     EXPECT_TRUE(boxes_.empty());
 }
 
-TEST_F(WindowTest, ReadOnlyDirectoryWritesNothing) {
+// No temporary file can be made in a read-only directory: the file, which may
+// be written, is written in place (as another user when run as root: see the
+// settings file's tests).
+TEST_F(WindowTest, ReadOnlyDirectoryWritesTheFileInPlace) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "a directory is never read-only to root";
     }
-    const std::string old = FileWith({{1, "1"}});
-    TForm1& f = OpenWith(old);
+    TForm1& f = OpenWith(FileWith({{1, "1"}}));
     ASSERT_EQ(chmod(".", 0555), 0);
     f.MyInf->SetText("22222");
     const std::string written = Close();
     chmod(".", 0755);
-    EXPECT_EQ(written, old);
+    EXPECT_EQ(written, FileWith({{1, "22222"}}));
     EXPECT_EQ(Entries(), QStringList{SettingsFile});
 }
 
@@ -551,15 +553,10 @@ TEST_F(WindowTest, FailedWriteKeepsTheOldFile) {
     TForm1& f = OpenWith(old);
     f.MyInf->SetText("22222");
 
-    rlimit kept {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &kept), 0);
-    rlimit small = kept;
-    small.rlim_cur = 20;
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    form_->CloseForm();
-    setrlimit(RLIMIT_FSIZE, &kept);
-    signal(SIGXFSZ, oldHandler);
+    {
+        FileSizeLimit limit(20);
+        form_->CloseForm();
+    }
 
     EXPECT_EQ(form_->closes, 1);
     EXPECT_EQ(ReadFile(), old);
