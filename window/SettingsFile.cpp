@@ -25,6 +25,13 @@ std::string TargetPath(const char* path) {
     return path;
 }
 
+// A link whose file does not exist (yet).
+bool IsDanglingLink(const char* path) {
+    struct stat link {};
+    struct stat file {};
+    return lstat(path, &link) == 0 && S_ISLNK(link.st_mode) && stat(path, &file) != 0 && errno == ENOENT;
+}
+
 // Creates a new, empty temporary file beside `target`; -1 when impossible.
 int CreateTemporary(const std::string& target, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -172,6 +179,11 @@ bool WriteSettingsFile(const char* path, const std::vector<std::string>& lines) 
     std::string content;
     if (!FileBytes(lines, content)) {
         return false;
+    }
+    // A link to a file that does not exist yet: the file is created where the
+    // link points, and the link stays.
+    if (IsDanglingLink(path)) {
+        return WriteInPlace(path, content);
     }
     const std::string target = TargetPath(path);
 

@@ -188,4 +188,27 @@ TEST_F(SettingsFileTest, FailedWriteInPlaceKeepsTheOldFile) {
     }
 }
 
+// A link to a file that does not exist yet gets that file, as a plain open
+// gives it, and the link stays. A link into a missing folder writes nothing.
+TEST_F(SettingsFileTest, DanglingLinkCreatesItsTarget) {
+    ASSERT_TRUE(QDir().mkdir("sub"));
+    const struct {
+        const char* target;
+        bool written;
+    } cases[] = {{"real.cfg", true}, {"sub/real.cfg", true}, {"missing/real.cfg", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        ASSERT_EQ(symlink(c.target, SettingsFile), 0);
+        EXPECT_EQ(WriteSettingsFile(SettingsFile, {"new"}), c.written);
+        struct stat link {};
+        ASSERT_EQ(lstat(SettingsFile, &link), 0);
+        EXPECT_TRUE(S_ISLNK(link.st_mode));
+        if (c.written) {
+            EXPECT_EQ(Read(c.target), "new\r\n");
+        }
+        ASSERT_EQ(unlink(SettingsFile), 0);
+    }
+    EXPECT_EQ(Entries(), (QStringList{"real.cfg", "sub"}));
+}
+
 }  // namespace
