@@ -2,14 +2,18 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int EndOfData = 0x1A;
+constexpr char TemporarySuffix[] = ".tmp";
 
 // Where the file really lies: a symbolic link is followed, so that the new
 // file replaces the file it points to and the link stays.
@@ -32,10 +36,82 @@ bool IsDanglingLink(const char* path) {
     return lstat(path, &link) == 0 && S_ISLNK(link.st_mode) && stat(path, &file) != 0 && errno == ENOENT;
 }
 
+// The folder of `path` and its last part.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return {".", path};
+    }
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// The temporary files of a write to `target` are named
+// "<target>.<process id>.<attempt>.tmp".
+std::string TemporaryName(const std::string& target, pid_t pid, int attempt) {
+    return target + "." + std::to_string(pid) + "." + std::to_string(attempt) + TemporarySuffix;
+}
+
+// A decimal number as to_string writes it: digits without a sign or a
+// leading zero, here at most nine of them.
+bool ParseNumber(std::string_view digits, int& value) {
+    if (digits.empty() || digits.size() > 9 || (digits.size() > 1 && digits[0] == '0')) {
+        return false;
+    }
+    value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+// The process id in `name` when it is the name of a temporary file of a
+// write to the file named `base`; 0 otherwise.
+pid_t WriterOf(std::string_view name, std::string_view base) {
+    const std::string_view suffix = TemporarySuffix;
+    if (name.size() <= base.size() + 1 + suffix.size() || name.substr(0, base.size()) != base ||
+        name[base.size()] != '.' || name.substr(name.size() - suffix.size()) != suffix) {
+        return 0;
+    }
+    const std::string_view numbers = name.substr(base.size() + 1, name.size() - base.size() - 1 - suffix.size());
+    const size_t dot = numbers.find('.');
+    int pid = 0;
+    int attempt = 0;
+    if (dot == std::string_view::npos || !ParseNumber(numbers.substr(0, dot), pid) ||
+        !ParseNumber(numbers.substr(dot + 1), attempt)) {
+        return 0;
+    }
+    return pid;
+}
+
+// Removes the temporary files that earlier writes to `target` left behind
+// when they were killed: regular files of our name pattern whose writer is
+// this process or no longer runs. The file of a write still running stays.
+void RemoveLeftTemporaries(const std::string& target) {
+    const auto [folder, base] = SplitPath(target);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) {
+        return;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        const pid_t writer = WriterOf(entry->d_name, base);
+        if (writer == 0 || (writer != getpid() && (kill(writer, 0) == 0 || errno != ESRCH))) {
+            continue;
+        }
+        struct stat file {};
+        if (fstatat(dirfd(dir), entry->d_name, &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode)) {
+            unlinkat(dirfd(dir), entry->d_name, 0);
+        }
+    }
+    closedir(dir);
+}
+
 // Creates a new, empty temporary file beside `target`; -1 when impossible.
 int CreateTemporary(const std::string& target, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target + "." + std::to_string(getpid()) + "." + std::to_string(attempt) + ".tmp";
+        name = TemporaryName(target, getpid(), attempt);
         const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
@@ -186,6 +262,7 @@ bool WriteSettingsFile(const char* path, const std::vector<std::string>& lines) 
         return WriteInPlace(path, content);
     }
     const std::string target = TargetPath(path);
+    RemoveLeftTemporaries(target);
 
     // 1. An existing file that may not be written keeps its content.
     struct stat old {};

@@ -35,7 +35,8 @@ bool WriteSettingsLine(std::string_view text, FILE* file);
 // whole. A link is followed: a link to a file that does not exist yet creates
 // that file. Where the temporary file cannot be made or may not replace the
 // old one, the file is written in place, and put back as it was when that
-// write fails. An existing file that is read-only (no write permission bit,
-// or not writable to this process) is left alone. Returns false when nothing
-// was replaced; no temporary file is left behind.
+// write fails. Temporary files of earlier writes that were killed are
+// removed. An existing file that is read-only (no write permission bit, or
+// not writable to this process) is left alone. Returns false when nothing was
+// replaced; no temporary file of this write is left behind.
 bool WriteSettingsFile(const char* path, const std::vector<std::string>& lines);

@@ -211,4 +211,48 @@ TEST_F(SettingsFileTest, DanglingLinkCreatesItsTarget) {
     EXPECT_EQ(Entries(), (QStringList{"real.cfg", "sub"}));
 }
 
+// A write killed halfway (here by SIGKILL when it reaches the file size
+// limit) leaves the old file whole and its temporary file behind. The next
+// write removes that and every other temporary file of ours whose writer no
+// longer runs or is this process, and nothing else.
+TEST_F(SettingsFileTest, NextWriteRemovesWhatKilledWritesLeft) {
+    std::ofstream(SettingsFile, std::ios::binary) << "old\r\n";
+    const pid_t killed = fork();
+    if (killed == 0) {
+        signal(SIGXFSZ, +[](int) { kill(getpid(), SIGKILL); });
+        rlimit small {};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 10;
+        setrlimit(RLIMIT_FSIZE, &small);
+        WriteSettingsFile(SettingsFile, std::vector<std::string>(27, "12345"));
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    const std::string cfg = SettingsFile;
+    const std::string dead = std::to_string(killed);
+    EXPECT_EQ(Read((cfg + "." + dead + ".0.tmp").c_str()).size(), 10u);
+    EXPECT_EQ(Read(SettingsFile), "old\r\n");
+
+    std::ofstream(cfg + "." + std::to_string(getpid()) + ".3.tmp") << "own";
+    QStringList kept = {QString::fromStdString(cfg)};
+    for (const std::string& name : {cfg + "." + std::to_string(getppid()) + ".0.tmp", cfg + ".tmp", cfg + "." + dead + ".tmp",
+                                    cfg + "." + dead + ".0.tmp.bak", cfg + "." + dead + ".x.tmp", cfg + ".0" + dead + ".0.tmp",
+                                    cfg + "." + dead + ".-1.tmp", "other.cfg." + dead + ".0.tmp"}) {
+        std::ofstream(name) << "other";
+        kept << QString::fromStdString(name);
+    }
+    const std::string folder = cfg + "." + dead + ".1.tmp";
+    const std::string link = cfg + "." + dead + ".2.tmp";
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
+    ASSERT_EQ(symlink(SettingsFile, link.c_str()), 0);
+    kept << QString::fromStdString(folder) << QString::fromStdString(link);
+    kept.sort();
+
+    ASSERT_TRUE(WriteSettingsFile(SettingsFile, {"new"}));
+    EXPECT_EQ(Read(SettingsFile), "new\r\n");
+    EXPECT_EQ(Entries(), kept);
+}
+
 }  // namespace
