@@ -189,6 +189,15 @@ bool WriteInPlace(const char* path, const std::string& content) {
     return ok;
 }
 
+// Makes a rename in the folder of `target` last through a power loss.
+void SyncFolder(const std::string& target) {
+    const int fd = open(SplitPath(target).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
 }  // namespace
 
 bool ReadSettingsLine(std::string& item, FILE* file) {
@@ -297,5 +306,6 @@ bool WriteSettingsFile(const char* path, const std::vector<std::string>& lines) 
         unlink(temporary.c_str());
         return WriteInPlace(target.c_str(), content);
     }
+    SyncFolder(target);
     return true;
 }

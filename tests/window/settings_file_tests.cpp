@@ -16,15 +16,37 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
+// Every fsync of the process, while a test watches: whether it synced a
+// folder, and what the settings file held at that moment.
+struct Sync {
+    bool folder;
+    std::string file;
+};
+std::vector<Sync>* watchedSyncs = nullptr;
+
 std::string ReadBytes(const char* path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+}  // namespace
+
+// The C library's fsync, seen on its way to the kernel.
+extern "C" int fsync(int fd) {
+    if (watchedSyncs) {
+        struct stat st {};
+        watchedSyncs->push_back({fstat(fd, &st) == 0 && S_ISDIR(st.st_mode), ReadBytes(SettingsFile)});
+    }
+    return static_cast<int>(syscall(SYS_fsync, fd));
+}
+
+namespace {
 
 // Runs `write` in a child process as a user without rights: "nobody" when the
 // tests run as root, otherwise this user, whom file permissions bind too.
@@ -253,6 +275,21 @@ TEST_F(SettingsFileTest, NextWriteRemovesWhatKilledWritesLeft) {
     ASSERT_TRUE(WriteSettingsFile(SettingsFile, {"new"}));
     EXPECT_EQ(Read(SettingsFile), "new\r\n");
     EXPECT_EQ(Entries(), kept);
+}
+
+// The new name survives a power loss: after the rename, the folder is synced.
+TEST_F(SettingsFileTest, SyncsTheFolderAfterTheRename) {
+    std::ofstream(SettingsFile, std::ios::binary) << "old\r\n";
+    std::vector<Sync> syncs;
+    watchedSyncs = &syncs;
+    const bool written = WriteSettingsFile(SettingsFile, {"new"});
+    watchedSyncs = nullptr;
+    ASSERT_TRUE(written);
+    ASSERT_EQ(syncs.size(), 2u);
+    EXPECT_FALSE(syncs[0].folder);  // the temporary file
+    EXPECT_EQ(syncs[0].file, "old\r\n");
+    EXPECT_TRUE(syncs[1].folder);
+    EXPECT_EQ(syncs[1].file, "new\r\n");
 }
 
 }  // namespace
