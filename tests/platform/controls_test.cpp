@@ -8,12 +8,12 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTextDocument>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include "tests/platform/qt_print.h"
+#include "tests/platform/shown_window.h"
 
 #include <limits>
 #include <utility>
@@ -151,17 +151,21 @@ TEST(Memo, EqualTextLeavesTheBoxUntouched) {
     EXPECT_EQ(changes, 1);
 }
 
-TEST(ComboBox, TakesAnyTypedTextAndPickingAnItemSetsIt) {
-    QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    auto* terrain = new TComboBox;
-    auto* other = new TEdit;
-    column->addWidget(terrain);
-    column->addWidget(other);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+// A shown window with a combo box above an edit.
+class ComboAndEdit : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ShowInColumn(window, {combo, edit}));
+    }
 
+    QWidget window;
+    TComboBox* combo = new TComboBox;
+    TEdit* edit = new TEdit;
+};
+
+TEST_F(ComboAndEdit, ComboBoxTakesAnyTypedTextAndPickingAnItemSetsIt) {
+    TComboBox* terrain = combo;
+    TEdit* other = edit;
     terrain->setProperty("Text", "Plains");
     terrain->setProperty("Items", QStringList{"Plains", "Forest", "Mountain", "Desert", "Marsh"});
     EXPECT_EQ(terrain->Text(), "Plains");  // the items keep the text
@@ -208,7 +212,7 @@ TEST(Edit, TextHasNoLengthLimit) {
 // an input method) is kept up to its first line break, without any other
 // control character; the text around it stays. A text set by the program is
 // taken as it is.
-TEST(Edit, OneLineEditsTakeOneLineOfWhatIsPutIn) {
+TEST_F(ComboAndEdit, OneLineEditsTakeOneLineOfWhatIsPutIn) {
     struct Case {
         QString start;
         int selStart;  // the caret when selLength is 0
@@ -225,15 +229,6 @@ TEST(Edit, OneLineEditsTakeOneLineOfWhatIsPutIn) {
         {"a\tb", 3, 0, "c\rd", "a\tbc", 4},
         {"", 0, 0, "\U0001F600\n", "\U0001F600", 2},
     };
-    QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    auto* edit = new TEdit;
-    auto* combo = new TComboBox;
-    column->addWidget(edit);
-    column->addWidget(combo);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     const std::pair<QWidget*, QLineEdit*> controls[] = {{edit, edit}, {combo, combo->lineEdit()}};
     for (const auto& [control, line] : controls) {
         for (const bool paste : {true, false}) {

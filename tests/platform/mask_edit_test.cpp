@@ -4,12 +4,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include "tests/platform/qt_print.h"
+#include "tests/platform/shown_window.h"
 
 namespace {
 
@@ -57,12 +57,7 @@ TEST(MaskEditText, StartsEmpty) {
 class MaskEditKeys : public testing::Test {
 protected:
     void SetUp() override {
-        auto* column = new QVBoxLayout(&window);
-        column->addWidget(before);
-        column->addWidget(field);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(ShowInColumn(window, {before, field}));
     }
 
     void TabIntoField() {
