@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -32,68 +34,133 @@ void LetOneTakeFocus(const QList<Button*>& buttons) {
     for (Button* b : buttons) b->setFocusPolicy(b == focusable ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
+// What a one-line edit takes of the text put into it: the text up to its
+// first line break, without any other control character.
+QString OneLine(QStringView inserted) {
+    QString kept;
+    for (const QChar c : inserted) {
+        if (c == u'\n' || c == u'\r') break;
+        if (c.category() != QChar::Other_Control) kept += c;
+    }
+    return kept;
+}
+
+// Makes `edit` hold one line of whatever the user puts into it, by typing,
+// pasting, dropping or an input method: each edit replaces a middle part of
+// the text before it, and of that part only OneLine stays. A text set by the
+// program is taken as it is.
+void KeepOneLine(QLineEdit* edit) {
+    auto before = std::make_shared<QString>(edit->text());
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, before](const QString& now) {
+        qsizetype front = 0;
+        while (front < before->size() && front < now.size() && (*before)[front] == now[front]) ++front;
+        qsizetype back = 0;
+        while (back < before->size() - front && back < now.size() - front &&
+               (*before)[before->size() - 1 - back] == now[now.size() - 1 - back]) {
+            ++back;
+        }
+        const QString inserted = OneLine(QStringView(now).sliced(front, now.size() - front - back));
+        if (front + inserted.size() + back == now.size()) return;
+        edit->setText(now.first(front) + inserted + now.last(back));
+        edit->setCursorPosition(static_cast<int>(front + inserted.size()));
+    });
+    // The text itself, not the signal's copy: a change made inside textEdited
+    // is announced before the change that caused it.
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, before] { *before = edit->text(); });
+}
+
 }  // namespace
 
 // ---- TMaskEdit ----------------------------------------------------------
 
 TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent) {
-    setMaxLength(Positions);
+    // Five positions, each of which may show a character of two UTF-16 units.
+    setMaxLength(2 * Positions);
     // Every change of the text goes through the model: no context menu, no
     // dragging text in or out, and anything else that edits the line edit
     // itself is undone at once.
     setContextMenuPolicy(Qt::NoContextMenu);
     setDragEnabled(false);
     setAcceptDrops(false);
-    connect(this, &QLineEdit::textEdited, this, [this] { Show(); });
-    Show();
+    connect(this, &QLineEdit::textEdited, this, [this] { Show(CellAt(cursorPosition())); });
+    Show(0);
 }
 
 QString TMaskEdit::Text() const {
-    QString text(Positions, u' ');
-    for (int i = 0; i < Positions; ++i) {
-        if (!cells_[i].isNull()) text[i] = cells_[i];
+    QString text;
+    for (const char32_t c : cells_) {
+        AppendCharacter(text, c == Empty ? U' ' : c);
     }
     return text;
 }
 
 void TMaskEdit::SetText(const QString& text) {
-    const QString fitted = text.size() >= Positions ? text.right(Positions)
-                                                     : QString(Positions - text.size(), u' ') + text;
-    for (int i = 0; i < Positions; ++i) {
-        cells_[i] = fitted[i] == u' ' ? QChar() : fitted[i];
+    // The characters of the text; a lone surrogate counts as one.
+    std::vector<char32_t> characters;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            characters.push_back(QChar::surrogateToUcs4(text[i], text[i + 1]));
+            ++i;
+        } else {
+            characters.push_back(text[i].unicode());
+        }
     }
-    Show();
-    setCursorPosition(0);
+    // Of a longer text the last five stay; a shorter one is padded at the front.
+    const size_t kept = std::min(characters.size(), size_t{Positions});
+    cells_.fill(Empty);
+    for (size_t i = 0; i < kept; ++i) {
+        const char32_t c = characters[characters.size() - kept + i];
+        cells_[Positions - kept + i] = c == U' ' ? Empty : c;
+    }
+    Show(0);
 }
 
-void TMaskEdit::Show() {
-    QString shown(Positions, EmptyShown);
-    for (int i = 0; i < Positions; ++i) {
-        if (!cells_[i].isNull()) shown[i] = cells_[i];
+void TMaskEdit::AppendCharacter(QString& text, char32_t c) {
+    if (QChar::requiresSurrogates(c)) {
+        text += QChar(QChar::highSurrogate(c));
+        text += QChar(QChar::lowSurrogate(c));
+    } else {
+        text += QChar(static_cast<char16_t>(c));
     }
-    const int caret = cursorPosition();
+}
+
+int TMaskEdit::UnitOf(int cell) const {
+    int unit = 0;
+    for (int i = 0; i < cell; ++i) unit += QChar::requiresSurrogates(cells_[i]) ? 2 : 1;
+    return unit;
+}
+
+int TMaskEdit::CellAt(int unit) const {
+    int cell = 0;
+    while (cell < Positions && UnitOf(cell) < unit) ++cell;
+    return cell;
+}
+
+void TMaskEdit::Show(int caret) {
+    QString shown;
+    for (const char32_t c : cells_) {
+        AppendCharacter(shown, c == Empty ? EmptyShown.unicode() : c);
+    }
     setText(shown);
-    setCursorPosition(caret);
+    setCursorPosition(UnitOf(caret));
 }
 
 void TMaskEdit::EmptySelection() {
-    const int start = selectionStart();
-    const int end = std::min(start + selectionLength(), int{Positions});
-    for (int i = start; i < end; ++i) cells_[i] = QChar();
-    Show();
-    setCursorPosition(start);
+    const int start = CellAt(selectionStart());
+    const int end = CellAt(selectionStart() + selectionLength());
+    for (int i = start; i < end; ++i) cells_[i] = Empty;
+    Show(start);
 }
 
 void TMaskEdit::TypeDigit(QChar digit) {
     if (hasSelectedText()) EmptySelection();
-    const int pos = cursorPosition();
+    const int pos = CellAt(cursorPosition());
     if (pos >= Positions) {
         QApplication::beep();  // no position left after the caret
         return;
     }
-    cells_[pos] = digit;
-    Show();
-    setCursorPosition(pos + 1);
+    cells_[pos] = digit.unicode();
+    Show(pos + 1);
 }
 
 void TMaskEdit::Paste() {
@@ -116,20 +183,16 @@ void TMaskEdit::keyPressEvent(QKeyEvent* event) {
     } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))) {
         if (hasSelectedText()) {
             EmptySelection();
-        } else if (cursorPosition() > 0) {
-            const int pos = cursorPosition() - 1;
-            cells_[pos] = QChar();
-            Show();
-            setCursorPosition(pos);
+        } else if (const int pos = CellAt(cursorPosition()); pos > 0) {
+            cells_[pos - 1] = Empty;
+            Show(pos - 1);
         }
     } else if (event->key() == Qt::Key_Delete && !(event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))) {
         if (hasSelectedText()) {
             EmptySelection();
-        } else if (cursorPosition() < Positions) {
-            const int pos = cursorPosition();
-            cells_[pos] = QChar();
-            Show();
-            setCursorPosition(pos);
+        } else if (const int pos = CellAt(cursorPosition()); pos < Positions) {
+            cells_[pos] = Empty;
+            Show(pos);
         }
     } else if (event->key() == Qt::Key_Escape) {
         SetText(textAtFocus_);
@@ -171,6 +234,7 @@ void TMaskEdit::focusInEvent(QFocusEvent* event) {
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(std::numeric_limits<int>::max());
+    KeepOneLine(this);
 }
 
 QString TEdit::Text() const { return text(); }
@@ -186,6 +250,7 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     // item is matched only in the same letters and case.
     setCompleter(nullptr);
     lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    KeepOneLine(lineEdit());
 }
 
 QString TComboBox::Text() const { return lineEdit()->text(); }

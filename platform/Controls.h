@@ -37,6 +37,8 @@ public:
     QString Text() const;
     // Not tested against the mask: a shorter text is padded at the front, of a
     // longer one the last five characters stay; a blank empties its position.
+    // Characters are counted as such: one outside the basic plane (two UTF-16
+    // units) takes one position.
     void SetText(const QString& text);
 
 protected:
@@ -45,16 +47,24 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:
-    void Show();  // puts the model into the line edit, keeping the caret
+    static constexpr char32_t Empty = 0;  // marks an empty position
+
+    static void AppendCharacter(QString& text, char32_t c);
+    // The line edit counts UTF-16 units; a position may take two of them.
+    int UnitOf(int cell) const;  // where position `cell` starts in the line edit
+    int CellAt(int unit) const;  // the position that starts at or after `unit`
+    void Show(int caret);        // puts the model into the line edit, caret before position `caret`
     void TypeDigit(QChar digit);
     void EmptySelection();  // empties the selected positions, caret at the first
     void Paste();
 
-    std::array<QChar, Positions> cells_{};  // QChar() marks an empty position
+    std::array<char32_t, Positions> cells_{};  // one character each, or Empty
     QString textAtFocus_;                   // what Esc gives back
 };
 
-// A one-line edit: any text, no mask, no length limit.
+// A one-line edit: any text, no mask, no length limit. Of what the user puts
+// in (typed, pasted, dropped) it keeps the text up to the first line break and
+// no other control character; a text set by the program stays as it is.
 class TEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE SetText)
@@ -66,6 +76,7 @@ public:
 };
 
 // An editable combo box: any text can be typed; picking an item sets the text.
+// Its text is one line, as TEdit's.
 class TComboBox : public QComboBox {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE SetText)

@@ -2,14 +2,18 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int EndOfData = 0x1A;
+constexpr char TemporarySuffix[] = ".tmp";
 
 // Where the file really lies: a symbolic link is followed, so that the new
 // file replaces the file it points to and the link stays.
@@ -25,16 +29,173 @@ std::string TargetPath(const char* path) {
     return path;
 }
 
+// A link whose file does not exist (yet).
+bool IsDanglingLink(const char* path) {
+    struct stat link {};
+    struct stat file {};
+    return lstat(path, &link) == 0 && S_ISLNK(link.st_mode) && stat(path, &file) != 0 && errno == ENOENT;
+}
+
+// The folder of `path` and its last part.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return {".", path};
+    }
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// The temporary files of a write to `target` are named
+// "<target>.<process id>.<attempt>.tmp".
+std::string TemporaryName(const std::string& target, pid_t pid, int attempt) {
+    return target + "." + std::to_string(pid) + "." + std::to_string(attempt) + TemporarySuffix;
+}
+
+// A decimal number as to_string writes it: digits without a sign or a
+// leading zero, here at most nine of them.
+bool ParseNumber(std::string_view digits, int& value) {
+    if (digits.empty() || digits.size() > 9 || (digits.size() > 1 && digits[0] == '0')) {
+        return false;
+    }
+    value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+// The process id in `name` when it is the name of a temporary file of a
+// write to the file named `base`; 0 otherwise.
+pid_t WriterOf(std::string_view name, std::string_view base) {
+    const std::string_view suffix = TemporarySuffix;
+    if (name.size() <= base.size() + 1 + suffix.size() || name.substr(0, base.size()) != base ||
+        name[base.size()] != '.' || name.substr(name.size() - suffix.size()) != suffix) {
+        return 0;
+    }
+    const std::string_view numbers = name.substr(base.size() + 1, name.size() - base.size() - 1 - suffix.size());
+    const size_t dot = numbers.find('.');
+    int pid = 0;
+    int attempt = 0;
+    if (dot == std::string_view::npos || !ParseNumber(numbers.substr(0, dot), pid) ||
+        !ParseNumber(numbers.substr(dot + 1), attempt)) {
+        return 0;
+    }
+    return pid;
+}
+
+// Removes the temporary files that earlier writes to `target` left behind
+// when they were killed: regular files of our name pattern whose writer is
+// this process or no longer runs. The file of a write still running stays.
+void RemoveLeftTemporaries(const std::string& target) {
+    const auto [folder, base] = SplitPath(target);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) {
+        return;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        const pid_t writer = WriterOf(entry->d_name, base);
+        if (writer == 0 || (writer != getpid() && (kill(writer, 0) == 0 || errno != ESRCH))) {
+            continue;
+        }
+        struct stat file {};
+        if (fstatat(dirfd(dir), entry->d_name, &file, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(file.st_mode)) {
+            unlinkat(dirfd(dir), entry->d_name, 0);
+        }
+    }
+    closedir(dir);
+}
+
 // Creates a new, empty temporary file beside `target`; -1 when impossible.
 int CreateTemporary(const std::string& target, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = target + "." + std::to_string(getpid()) + "." + std::to_string(attempt) + ".tmp";
+        name = TemporaryName(target, getpid(), attempt);
         const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
     }
     return -1;
+}
+
+// The bytes of the file: the lines as WriteSettingsLine puts them down.
+bool FileBytes(const std::vector<std::string>& lines, std::string& bytes) {
+    char* data = nullptr;
+    size_t size = 0;
+    FILE* memory = open_memstream(&data, &size);
+    if (!memory) {
+        return false;
+    }
+    bool ok = true;
+    for (const std::string& line : lines) {
+        ok = ok && WriteSettingsLine(line, memory);
+    }
+    ok = fclose(memory) == 0 && ok;
+    if (ok) {
+        bytes.assign(data, size);
+    }
+    free(data);
+    return ok;
+}
+
+// Writes `bytes` at the start of `fd`; false when a write fails.
+bool PutBytes(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Makes `bytes` the whole content of `fd`, synced to the disk.
+bool PutContent(int fd, const std::string& bytes) {
+    return PutBytes(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
+}
+
+// Writes `content` into the file itself, as a plain open for writing does
+// (through a link, creating a missing file), for where a temporary file
+// cannot replace it. The old content is read first and put back when the
+// new one cannot be written whole, so a failed write loses nothing.
+bool WriteInPlace(const char* path, const std::string& content) {
+    int fd = open(path, O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    }
+    if (fd < 0) {
+        return false;
+    }
+    std::string old;
+    char chunk[4096];
+    ssize_t n = 0;
+    while ((n = read(fd, chunk, sizeof chunk)) > 0) {
+        old.append(chunk, static_cast<size_t>(n));
+    }
+    const bool ok = n == 0 && PutContent(fd, content);
+    if (!ok && n == 0) {
+        // What the failed write changed lies within the old length or beyond
+        // it; both are undone.
+        PutBytes(fd, old);
+        if (ftruncate(fd, static_cast<off_t>(old.size())) == 0) {
+            fsync(fd);
+        }
+    }
+    close(fd);
+    return ok;
+}
+
+// Makes a rename in the folder of `target` last through a power loss.
+void SyncFolder(const std::string& target) {
+    const int fd = open(SplitPath(target).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
 }
 
 }  // namespace
@@ -87,13 +248,12 @@ std::vector<std::string> ReadSettingsFile(const char* path) {
 
 bool WriteSettingsLine(std::string_view text, FILE* file) {
     for (const char c : text) {
-        if (c == '\0') {
+        if (c == '\0' || c == '\n' || c == '\r') {
             break;
         }
-        if (c == '\n') {
-            putc('\r', file);
+        if (c != EndOfData) {
+            putc(c, file);
         }
-        putc(c, file);
     }
     putc('\r', file);
     putc('\n', file);
@@ -101,7 +261,17 @@ bool WriteSettingsLine(std::string_view text, FILE* file) {
 }
 
 bool WriteSettingsFile(const char* path, const std::vector<std::string>& lines) {
+    std::string content;
+    if (!FileBytes(lines, content)) {
+        return false;
+    }
+    // A link to a file that does not exist yet: the file is created where the
+    // link points, and the link stays.
+    if (IsDanglingLink(path)) {
+        return WriteInPlace(path, content);
+    }
     const std::string target = TargetPath(path);
+    RemoveLeftTemporaries(target);
 
     // 1. An existing file that may not be written keeps its content.
     struct stat old {};
@@ -116,28 +286,26 @@ bool WriteSettingsFile(const char* path, const std::vector<std::string>& lines) 
     }
 
     // 2. Write the lines to a temporary file beside it; every step is checked.
+    // Where no temporary file can be made (a folder this process may not
+    // write to), the file itself is written.
     std::string temporary;
     const int fd = CreateTemporary(target, temporary);
     if (fd < 0) {
-        return false;
+        return WriteInPlace(target.c_str(), content);
     }
-    bool ok = !exists || fchmod(fd, old.st_mode & 07777) == 0;
-    FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
+    bool ok = (!exists || fchmod(fd, old.st_mode & 07777) == 0) && PutContent(fd, content);
+    ok = close(fd) == 0 && ok;
+    if (!ok) {
         unlink(temporary.c_str());
         return false;
     }
-    for (const std::string& line : lines) {
-        ok = ok && WriteSettingsLine(line, file);
-    }
-    ok = ok && fflush(file) == 0 && fsync(fileno(file)) == 0;
-    ok = (fclose(file) == 0) && ok;
 
-    // 3. Only a complete file replaces the old one.
-    if (!ok || rename(temporary.c_str(), target.c_str()) != 0) {
+    // 3. Only a complete file replaces the old one. Where it may not (a
+    // sticky folder and a file of another user), the file itself is written.
+    if (rename(temporary.c_str(), target.c_str()) != 0) {
         unlink(temporary.c_str());
-        return false;
+        return WriteInPlace(target.c_str(), content);
     }
+    SyncFolder(target);
     return true;
 }

@@ -23,14 +23,20 @@ bool ReadSettingsLine(std::string& item, FILE* file);
 // data ends early, none when the file cannot be opened.
 std::vector<std::string> ReadSettingsFile(const char* path);
 
-// Writes `text` (up to a zero byte, each line feed as CR LF) and CR LF.
-// Returns false when the stream reports a failure.
+// Writes `text` and CR LF. The text ends at its first zero byte, line feed or
+// carriage return, and a byte 0x1A is left out, so that every value stays on
+// its own line and nothing ends the data early. Returns false when the stream
+// reports a failure.
 bool WriteSettingsLine(std::string_view text, FILE* file);
 
 // Replaces `path` by a file of `lines`, each ending in CR LF. The lines go to a
 // temporary file beside it, which is flushed, synced, closed and then renamed
-// over the old file, so a failed write (a full disk) leaves the old file whole.
-// An existing file that is read-only (no write permission bit, or not
-// writable to this process) is left alone. Returns false when nothing was
-// replaced; no temporary file is left behind.
+// over the old file, and the folder is synced, so a failed write (a full disk)
+// leaves the old file whole. A link is followed: a link to a file that does
+// not exist yet creates that file. Where the temporary file cannot be made or
+// may not replace the old one, the file is written in place, and put back as
+// it was when that write fails. Temporary files of earlier writes that were
+// killed are removed. An existing file that is read-only (no write permission
+// bit, or not writable to this process) is left alone. Returns false when
+// nothing was replaced; no temporary file of this write is left behind.
 bool WriteSettingsFile(const char* path, const std::vector<std::string>& lines);

@@ -2,15 +2,18 @@
 #include "platform/Controls.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QTextDocument>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include "tests/platform/qt_print.h"
+#include "tests/platform/shown_window.h"
 
 #include <limits>
 #include <utility>
@@ -148,17 +151,21 @@ TEST(Memo, EqualTextLeavesTheBoxUntouched) {
     EXPECT_EQ(changes, 1);
 }
 
-TEST(ComboBox, TakesAnyTypedTextAndPickingAnItemSetsIt) {
-    QWidget window;
-    auto* column = new QVBoxLayout(&window);
-    auto* terrain = new TComboBox;
-    auto* other = new TEdit;
-    column->addWidget(terrain);
-    column->addWidget(other);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+// A shown window with a combo box above an edit.
+class ComboAndEdit : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(ShowInColumn(window, {combo, edit}));
+    }
 
+    QWidget window;
+    TComboBox* combo = new TComboBox;
+    TEdit* edit = new TEdit;
+};
+
+TEST_F(ComboAndEdit, ComboBoxTakesAnyTypedTextAndPickingAnItemSetsIt) {
+    TComboBox* terrain = combo;
+    TEdit* other = edit;
     terrain->setProperty("Text", "Plains");
     terrain->setProperty("Items", QStringList{"Plains", "Forest", "Mountain", "Desert", "Marsh"});
     EXPECT_EQ(terrain->Text(), "Plains");  // the items keep the text
@@ -199,6 +206,53 @@ TEST(Edit, TextHasNoLengthLimit) {
     EXPECT_EQ(combo.Text(), longText);
     edit.SetText("  0 ");
     EXPECT_EQ(edit.Text(), "  0 ");
+}
+
+// Whatever the user puts into a one-line edit (pasted, dropped or committed by
+// an input method) is kept up to its first line break, without any other
+// control character; the text around it stays. A text set by the program is
+// taken as it is.
+TEST_F(ComboAndEdit, OneLineEditsTakeOneLineOfWhatIsPutIn) {
+    struct Case {
+        QString start;
+        int selStart;  // the caret when selLength is 0
+        int selLength;
+        QString inserted;
+        QString result;
+        int caret;
+    };
+    const Case cases[] = {
+        {"100000", 0, 6, "12\n34", "12", 2},
+        {"100000", 1, 0, "5\r\n6", "1500000", 2},
+        {"100000", 0, 6, "\n34", "", 0},
+        {"Plains", 6, 0, QString("1\x1A" "2\t3") + QChar(0) + "4\x7F" "5\u0085" "6", "Plains123456", 12},
+        {"a\tb", 3, 0, "c\rd", "a\tbc", 4},
+        {"", 0, 0, "\U0001F600\n", "\U0001F600", 2},
+    };
+    const std::pair<QWidget*, QLineEdit*> controls[] = {{edit, edit}, {combo, combo->lineEdit()}};
+    for (const auto& [control, line] : controls) {
+        for (const bool paste : {true, false}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << control->metaObject()->className() << (paste ? " paste " : " input method ")
+                                                << c.inserted.toStdString());
+                control->setProperty("Text", c.start);  // the program's text stays as set
+                ASSERT_EQ(line->text(), c.start);
+                line->setFocus();
+                line->setSelection(c.selStart, c.selLength);
+                if (c.selLength == 0) line->setCursorPosition(c.selStart);
+                if (paste) {
+                    QApplication::clipboard()->setText(c.inserted);
+                    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+                } else {
+                    QInputMethodEvent commit;
+                    commit.setCommitString(c.inserted);
+                    QApplication::sendEvent(line, &commit);
+                }
+                EXPECT_EQ(line->text(), c.result);
+                EXPECT_EQ(line->cursorPosition(), c.caret);
+            }
+        }
+    }
 }
 
 TEST(CheckBox, CheckedReadsAndSets) {

@@ -4,12 +4,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include "tests/platform/qt_print.h"
+#include "tests/platform/shown_window.h"
 
 namespace {
 
@@ -32,6 +32,11 @@ TEST(MaskEditText, SetTextFitsFivePositions) {
         {"12   ", "12   ", "12___"},
         {"1 2", "  1 2", "__1_2"},
         {"ab+", "  ab+", "__ab+"},
+        // Characters, not UTF-16 units: one outside the basic plane is one position.
+        {"1\U0001F600" "2345", "\U0001F600" "2345", "\U0001F600" "2345"},
+        {"\U0001F600\U0001F601", "   \U0001F600\U0001F601", "___\U0001F600\U0001F601"},
+        {"x\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600", "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600",
+         "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"},
     };
     TMaskEdit field;
     for (const SetCase& c : cases) {
@@ -52,12 +57,7 @@ TEST(MaskEditText, StartsEmpty) {
 class MaskEditKeys : public testing::Test {
 protected:
     void SetUp() override {
-        auto* column = new QVBoxLayout(&window);
-        column->addWidget(before);
-        column->addWidget(field);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(ShowInColumn(window, {before, field}));
     }
 
     void TabIntoField() {
@@ -171,6 +171,34 @@ TEST_F(MaskEditKeys, CaretKeysMoveAndSelect) {
     QTest::keyClick(field, Qt::Key_Right);
     QTest::keyClicks(field, "9");
     EXPECT_EQ(field->Text(), "19305");
+}
+
+// The keys work on positions, also where a position holds a character outside
+// the basic plane (two UTF-16 units).
+TEST_F(MaskEditKeys, KeysMoveOverWholeCharacters) {
+    const QString wide = "\U0001F600";
+    field->SetText(wide.repeated(5));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClicks(field, "1");
+    EXPECT_EQ(field->Text(), "1" + wide.repeated(4));
+    QTest::keyClick(field, Qt::Key_Right);
+    QTest::keyClicks(field, "2");
+    EXPECT_EQ(field->Text(), "1" + wide + "2" + wide + wide);
+    EXPECT_EQ(field->cursorPosition(), 4);
+    QTest::keyClick(field, Qt::Key_Delete);
+    EXPECT_EQ(field->Text(), "1" + wide + "2 " + wide);
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->Text(), "1" + wide + "2  ");
+    EXPECT_EQ(field->text(), "1" + wide + "2__");
+    field->SetText(wide.repeated(5));
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(field, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClicks(field, "7");
+    EXPECT_EQ(field->Text(), wide.repeated(3) + "7 ");
+    EXPECT_EQ(field->cursorPosition(), 7);
 }
 
 // Edits of the line edit's own (public insert, undo, word deletion) cannot

@@ -1,5 +1,6 @@
 // The settings file's lines and numbers, without a window.
 #include "window/SettingsFile.h"
+#include "tests/window/window_fixture.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -7,12 +8,66 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <string>
+#include <vector>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+// Every fsync of the process, while a test watches: whether it synced a
+// folder, and what the settings file held at that moment.
+struct Sync {
+    bool folder;
+    std::string file;
+};
+std::vector<Sync>* watchedSyncs = nullptr;
+
+std::string ReadBytes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// The C library's fsync, seen on its way to the kernel.
+extern "C" int fsync(int fd) {
+    if (watchedSyncs) {
+        struct stat st {};
+        watchedSyncs->push_back({fstat(fd, &st) == 0 && S_ISDIR(st.st_mode), ReadBytes(SettingsFile)});
+    }
+    return static_cast<int>(syscall(SYS_fsync, fd));
+}
+
+namespace {
+
+// Runs `write` in a child process as a user without rights: "nobody" when the
+// tests run as root, otherwise this user, whom file permissions bind too.
+// Gives the child's exit code: 0 when `write` returned true, 1 when false.
+int RunUnprivileged(const std::function<bool()>& write) {
+    const passwd* nobody = getpwnam("nobody");
+    const uid_t uid = nobody ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody ? nobody->pw_gid : 65534;
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)) {
+            _exit(2);
+        }
+        _exit(access(".", X_OK) != 0 ? 3 : write() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 class SettingsFileTest : public ::testing::Test {
 protected:
@@ -23,18 +78,19 @@ protected:
     }
     void TearDown() override { QDir::setCurrent(oldDir_); }
 
-    static std::string Read(const char* path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    static std::string Read(const char* path) { return ReadBytes(path); }
+
+    static QStringList Entries() { return QDir().entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot); }
 
     QTemporaryDir dir_;
     QString oldDir_;
 };
 
-TEST_F(SettingsFileTest, WritesEachLineWithCrLf) {
-    ASSERT_TRUE(WriteSettingsFile(SettingsFile, {"a", "", std::string("b\0c", 3), "d\ne"}));
-    EXPECT_EQ(Read(SettingsFile), "a\r\n\r\nb\r\nd\r\ne\r\n");
+// Each value on one line: a text ends at its first zero byte or line break,
+// and the end mark 0x1A is left out.
+TEST_F(SettingsFileTest, WritesEachValueOnOneLineWithCrLf) {
+    ASSERT_TRUE(WriteSettingsFile(SettingsFile, {"a", "", std::string("b\0c", 3), "d\ne", "f\r\ng", "h\ri", "j\x1Ak\x1A"}));
+    EXPECT_EQ(Read(SettingsFile), "a\r\n\r\nb\r\nd\r\nf\r\nh\r\njk\r\n");
 }
 
 TEST_F(SettingsFileTest, ReadsAtMost27LinesOfAnyLength) {
@@ -82,6 +138,158 @@ TEST_F(SettingsFileTest, NeverReplacesADirectoryOrAReadOnlyFile) {
     EXPECT_FALSE(WriteSettingsFile(SettingsFile, {"x"}));
     EXPECT_EQ(Read(SettingsFile), "old\r\n");
     EXPECT_EQ(QDir().entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// In a folder that the user may not write to, no temporary file can be made:
+// a file that the user may write is written in place and keeps its owner. A
+// missing file, or one that the user may not write, is not written.
+TEST_F(SettingsFileTest, UnwritableFolderWritesTheFileInPlace) {
+    const mode_t closed = geteuid() == 0 ? 0644 : 0444;  // root's file is closed to nobody
+    const struct {
+        const char* name;
+        int mode;  // -1: no file
+        bool written;
+    } cases[] = {{"open.cfg", 0666, true}, {"closed.cfg", static_cast<int>(closed), false}, {"missing.cfg", -1, false}};
+    for (const auto& c : cases) {
+        if (c.mode >= 0) {
+            std::ofstream(c.name, std::ios::binary) << "old\r\n";
+            ASSERT_EQ(chmod(c.name, static_cast<mode_t>(c.mode)), 0);
+        }
+    }
+    ASSERT_EQ(chmod(".", 0555), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RunUnprivileged([&] { return WriteSettingsFile(c.name, {"new"}); }), c.written ? 0 : 1);
+        if (c.mode >= 0) {
+            EXPECT_EQ(Read(c.name), c.written ? "new\r\n" : "old\r\n");
+            struct stat file {};
+            ASSERT_EQ(stat(c.name, &file), 0);
+            EXPECT_EQ(file.st_uid, geteuid());
+        }
+    }
+    ASSERT_EQ(chmod(".", 0700), 0);
+    EXPECT_EQ(Entries(), (QStringList{"closed.cfg", "open.cfg"}));
+}
+
+// A sticky folder that everyone may write to, and another user's file that
+// this user may write: the temporary file may not replace it, so the file is
+// written in place and keeps its owner; no temporary file stays.
+TEST_F(SettingsFileTest, StickyFolderWritesAnotherUsersFileInPlace) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs a second user: runs as root";
+    }
+    std::ofstream(SettingsFile, std::ios::binary) << "old\r\n";
+    ASSERT_EQ(chmod(SettingsFile, 0666), 0);
+    ASSERT_EQ(chmod(".", 01777), 0);
+    EXPECT_EQ(RunUnprivileged([] { return WriteSettingsFile(SettingsFile, {"new"}); }), 0);
+    ASSERT_EQ(chmod(".", 0700), 0);
+    EXPECT_EQ(Read(SettingsFile), "new\r\n");
+    struct stat file {};
+    ASSERT_EQ(stat(SettingsFile, &file), 0);
+    EXPECT_EQ(file.st_uid, 0u);
+    EXPECT_EQ(Entries(), QStringList{SettingsFile});
+}
+
+// A write in place that fails halfway (the file size limit stands in for a
+// full disk) puts the old content back, whether the old file is shorter or
+// longer than the limit.
+TEST_F(SettingsFileTest, FailedWriteInPlaceKeepsTheOldFile) {
+    for (const std::string& old : {std::string("1\r\n"), std::string(60, 'x') + "\r\n"}) {
+        SCOPED_TRACE(old.size());
+        std::ofstream(SettingsFile, std::ios::binary) << old;
+        ASSERT_EQ(chmod(SettingsFile, 0666), 0);
+        ASSERT_EQ(chmod(".", 0555), 0);
+        const int code = RunUnprivileged([] {
+            FileSizeLimit limit(20);
+            return WriteSettingsFile(SettingsFile, std::vector<std::string>(27, "12345"));
+        });
+        ASSERT_EQ(chmod(".", 0700), 0);
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(Read(SettingsFile), old);
+        EXPECT_EQ(Entries(), QStringList{SettingsFile});
+    }
+}
+
+// A link to a file that does not exist yet gets that file, as a plain open
+// gives it, and the link stays. A link into a missing folder writes nothing.
+TEST_F(SettingsFileTest, DanglingLinkCreatesItsTarget) {
+    ASSERT_TRUE(QDir().mkdir("sub"));
+    const struct {
+        const char* target;
+        bool written;
+    } cases[] = {{"real.cfg", true}, {"sub/real.cfg", true}, {"missing/real.cfg", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        ASSERT_EQ(symlink(c.target, SettingsFile), 0);
+        EXPECT_EQ(WriteSettingsFile(SettingsFile, {"new"}), c.written);
+        struct stat link {};
+        ASSERT_EQ(lstat(SettingsFile, &link), 0);
+        EXPECT_TRUE(S_ISLNK(link.st_mode));
+        if (c.written) {
+            EXPECT_EQ(Read(c.target), "new\r\n");
+        }
+        ASSERT_EQ(unlink(SettingsFile), 0);
+    }
+    EXPECT_EQ(Entries(), (QStringList{"real.cfg", "sub"}));
+}
+
+// A write killed halfway (here by SIGKILL when it reaches the file size
+// limit) leaves the old file whole and its temporary file behind. The next
+// write removes that and every other temporary file of ours whose writer no
+// longer runs or is this process, and nothing else.
+TEST_F(SettingsFileTest, NextWriteRemovesWhatKilledWritesLeft) {
+    std::ofstream(SettingsFile, std::ios::binary) << "old\r\n";
+    const pid_t killed = fork();
+    if (killed == 0) {
+        signal(SIGXFSZ, +[](int) { kill(getpid(), SIGKILL); });
+        rlimit small {};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 10;
+        setrlimit(RLIMIT_FSIZE, &small);
+        WriteSettingsFile(SettingsFile, std::vector<std::string>(27, "12345"));
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    const std::string cfg = SettingsFile;
+    const std::string dead = std::to_string(killed);
+    EXPECT_EQ(Read((cfg + "." + dead + ".0.tmp").c_str()).size(), 10u);
+    EXPECT_EQ(Read(SettingsFile), "old\r\n");
+
+    std::ofstream(cfg + "." + std::to_string(getpid()) + ".3.tmp") << "own";
+    QStringList kept = {QString::fromStdString(cfg)};
+    for (const std::string& name : {cfg + "." + std::to_string(getppid()) + ".0.tmp", cfg + ".tmp", cfg + "." + dead + ".tmp",
+                                    cfg + "." + dead + ".0.tmp.bak", cfg + "." + dead + ".x.tmp", cfg + ".0" + dead + ".0.tmp",
+                                    cfg + "." + dead + ".-1.tmp", "other.cfg." + dead + ".0.tmp"}) {
+        std::ofstream(name) << "other";
+        kept << QString::fromStdString(name);
+    }
+    const std::string folder = cfg + "." + dead + ".1.tmp";
+    const std::string link = cfg + "." + dead + ".2.tmp";
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(folder)));
+    ASSERT_EQ(symlink(SettingsFile, link.c_str()), 0);
+    kept << QString::fromStdString(folder) << QString::fromStdString(link);
+    kept.sort();
+
+    ASSERT_TRUE(WriteSettingsFile(SettingsFile, {"new"}));
+    EXPECT_EQ(Read(SettingsFile), "new\r\n");
+    EXPECT_EQ(Entries(), kept);
+}
+
+// The new name survives a power loss: after the rename, the folder is synced.
+TEST_F(SettingsFileTest, SyncsTheFolderAfterTheRename) {
+    std::ofstream(SettingsFile, std::ios::binary) << "old\r\n";
+    std::vector<Sync> syncs;
+    watchedSyncs = &syncs;
+    const bool written = WriteSettingsFile(SettingsFile, {"new"});
+    watchedSyncs = nullptr;
+    ASSERT_TRUE(written);
+    ASSERT_EQ(syncs.size(), 2u);
+    EXPECT_FALSE(syncs[0].folder);  // the temporary file
+    EXPECT_EQ(syncs[0].file, "old\r\n");
+    EXPECT_TRUE(syncs[1].folder);
+    EXPECT_EQ(syncs[1].file, "new\r\n");
 }
 
 }  // namespace

@@ -10,12 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/resource.h>
 
 // The 27 lines a window with every control at its form value writes.
 const std::vector<std::string> DefaultLines = {
@@ -30,6 +33,28 @@ inline std::string Joined(const std::vector<std::string>& lines, const char* lin
     }
     return bytes;
 }
+
+// Sets the file size limit to `bytes` and ignores SIGXFSZ until destroyed,
+// so that a write beyond the limit fails as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : handler_(signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &kept_);
+        rlimit small = kept_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &kept_);
+        signal(SIGXFSZ, handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit kept_ {};
+    sighandler_t handler_;
+};
 
 // Counts the runs of FormClose, and can make it fail.
 class CountingForm : public TForm1 {

@@ -2,7 +2,10 @@
 // box, and the settings file read at start and written at close.
 #include "tests/window/window_fixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -391,6 +394,12 @@ TEST_F(WindowTest, MaskedFieldTextFromTheFile) {
         TForm1& f = OpenWith(FileWith({{1, c.text}}));
         EXPECT_EQ(f.MyInf->Text(), c.shown);
     }
+
+    // The last five characters, also outside the basic plane, and written back whole.
+    TForm1& g = OpenWith(FileWith({{2, "9\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"}, {3, "\U0001F600"}}));
+    EXPECT_EQ(g.MyCav->Text(), "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600");
+    EXPECT_EQ(g.MyArti->Text(), "    \U0001F600");
+    EXPECT_EQ(Close(), FileWith({{2, "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600"}, {3, "    \U0001F600"}}));
 }
 
 TEST_F(WindowTest, TextsComeBackUnchanged) {
@@ -398,6 +407,44 @@ TEST_F(WindowTest, TextsComeBackUnchanged) {
     EXPECT_EQ(f.Terrain->Text(), "forest");
     EXPECT_EQ(f.CNum->Text(), "");
     EXPECT_EQ(Close(), FileWith({{14, "forest"}, {17, ""}}));
+}
+
+// Pasted line breaks, end marks and zero bytes never reach the file: a one-line
+// edit keeps a pasted text up to its first line break, and the writer keeps
+// every value on its own line whatever a control holds.
+TEST_F(WindowTest, PastedLinesKeepEveryLineInPlace) {
+    TForm1& f = Open();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const struct {
+        QLineEdit* line;
+        QString pasted;
+        QString kept;
+    } pastes[] = {
+        {f.CNum, "12\n34", "12"},
+        {f.Terrain->lineEdit(), "Desert\r\nMarsh", "Desert"},
+        {f.Fortress, QString("3\x1A") + QChar(0) + "4", "34"},
+    };
+    for (const auto& p : pastes) {
+        QApplication::clipboard()->setText(p.pasted);
+        p.line->setFocus();
+        p.line->selectAll();
+        QTest::keyClick(p.line, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(p.line->text(), p.kept);
+    }
+    const std::string file = FileWith({{14, "Desert"}, {17, "12"}});
+    EXPECT_EQ(Close(), file);
+    TForm1& g = Open();
+    EXPECT_EQ(g.CNum->Text(), "12");
+    EXPECT_EQ(g.Terrain->Text(), "Desert");
+    EXPECT_EQ(Close(), file);
+
+    // Texts that the program put into the controls.
+    TForm1& h = Open();
+    h.CNum->SetText("7\r\n8");
+    h.Terrain->SetText("Ma\x1Arsh\nX");
+    h.MyInf->SetText("1\n2");
+    EXPECT_EQ(Close(), FileWith({{1, "  1"}, {14, "Marsh"}, {17, "7"}}));
 }
 
 TEST_F(WindowTest, ShortEmptyAndLongFiles) {
@@ -483,17 +530,19 @@ TEST_F(WindowTest, ReadOnlyFileKeepsItsContent) {
     EXPECT_TRUE(boxes_.empty());
 }
 
-TEST_F(WindowTest, ReadOnlyDirectoryWritesNothing) {
+// No temporary file can be made in a read-only directory: the file, which may
+// be written, is written in place (as another user when run as root: see the
+// settings file's tests).
+TEST_F(WindowTest, ReadOnlyDirectoryWritesTheFileInPlace) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "a directory is never read-only to root";
     }
-    const std::string old = FileWith({{1, "1"}});
-    TForm1& f = OpenWith(old);
+    TForm1& f = OpenWith(FileWith({{1, "1"}}));
     ASSERT_EQ(chmod(".", 0555), 0);
     f.MyInf->SetText("22222");
     const std::string written = Close();
     chmod(".", 0755);
-    EXPECT_EQ(written, old);
+    EXPECT_EQ(written, FileWith({{1, "22222"}}));
     EXPECT_EQ(Entries(), QStringList{SettingsFile});
 }
 
@@ -504,15 +553,10 @@ TEST_F(WindowTest, FailedWriteKeepsTheOldFile) {
     TForm1& f = OpenWith(old);
     f.MyInf->SetText("22222");
 
-    rlimit kept {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &kept), 0);
-    rlimit small = kept;
-    small.rlim_cur = 20;
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    form_->CloseForm();
-    setrlimit(RLIMIT_FSIZE, &kept);
-    signal(SIGXFSZ, oldHandler);
+    {
+        FileSizeLimit limit(20);
+        form_->CloseForm();
+    }
 
     EXPECT_EQ(form_->closes, 1);
     EXPECT_EQ(ReadFile(), old);
