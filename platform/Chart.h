@@ -54,8 +54,12 @@ public:
     // Adds a series at the end of the series list (the form does this four times).
     TLineSeries& AddSeries(const QString& title, TColor seriesColor);
 
-    // Redraws the series from their points and rescales the axes to all points.
+    // Redraws the series from their points and rescales the axes to all
+    // points: the same points always give the same axes.
     void Refresh();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     friend int ChartSeriesCount(const TChart& chart);
@@ -73,6 +77,7 @@ private:
     QValueAxis* top_;    // shows the scale of bottom_
     QValueAxis* right_;  // shows the scale of left_
     bool refreshPending_ = false;
+    bool scaling_ = false;  // true while Refresh sets the automatic scale
 };
 
 // A platform colour as a Qt colour.
