@@ -11,10 +11,14 @@
 
 #include <QLineEdit>
 #include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -530,6 +534,43 @@ TEST_F(BattlePages, SeriesWithTheOpponentAttackingListsTheOwnArmyFirst) {
     EXPECT_EQ(f.OutputWindow2->Line(2), shown.split('\n')[2]);
     EXPECT_GT(WinsOf(f.OutputWindow2->Text()), WinsOf(shown));
     EXPECT_TRUE(boxes_.empty());
+}
+
+// Page 1's memo, in its font of 11 pixels, shows each status line of armies
+// with five-digit counts of men and guns up to the hundreds on one line of its
+// text area: the battle of 12,345 infantry, 500 cavalry and 20 guns against
+// 23,456 infantry and 1,000 cavalry, and the widest such line.
+TEST_F(BattlePages, StatusLinesOfFiveDigitArmiesFitOneLineOfTheMemo) {
+    TForm1& f = Shown();
+    Type(f.MyInf, "12345");
+    Type(f.MyCav, "500");
+    Type(f.MyArti, "20");
+    Type(f.OppInf, "23456");
+    Type(f.OppCav, "1000");
+    Click(f.Button1);
+    ASSERT_TRUE(boxes_.empty());
+    EXPECT_EQ(f.OutputWindow->Line(2).toStdString() + "\n", Status(12345, 500, 20, 150, 23456, 1000, 0, 150));
+
+    TMemo* memo = f.OutputWindow;
+    EXPECT_EQ(QFontInfo(memo->font()).pixelSize(), 11);
+    const QFontMetrics metrics(memo->font());
+    const int textWidth = memo->viewport()->width() - 2 * static_cast<int>(memo->document()->documentMargin());
+    const QString widest = Latin1(Status(99999, 99999, 999, 785, 99999, 99999, 999, 785)).chopped(1);
+    EXPECT_LE(metrics.horizontalAdvance(widest), textWidth) << widest.toStdString();
+
+    // The memo lays out the lines it shows: each status line among them on one line.
+    int laidOut = 0;
+    for (int i = 0; i < memo->LineCount(); ++i) {
+        const QString line = memo->Line(i);
+        if (line.isEmpty() || !line.back().isDigit()) continue;
+        EXPECT_LE(metrics.horizontalAdvance(line), textWidth) << line.toStdString();
+        const QTextLayout* layout = memo->document()->findBlockByNumber(i).layout();
+        if (layout->lineCount() > 0) {
+            ++laidOut;
+            EXPECT_EQ(layout->lineCount(), 1) << line.toStdString();
+        }
+    }
+    EXPECT_GT(laidOut, 3);
 }
 
 }  // namespace
