@@ -11,7 +11,6 @@
 
 #include <QFont>
 #include <QPalette>
-#include <QShowEvent>
 
 #include <array>
 #include <string>
@@ -35,6 +34,7 @@ struct SettingsLine {
 
 TForm1::TForm1(QWidget* parent) : TForm(parent), ui_(std::make_unique<Ui::TForm1>()) {
     ui_->setupUi(this);
+    resize(OuterSize);
 
     Button2 = ui_->Button2;
     MyArt = ui_->MyArt;
@@ -167,13 +167,20 @@ TForm1::TForm1(QWidget* parent) : TForm(parent), ui_(std::make_unique<Ui::TForm1
 
 TForm1::~TForm1() = default;
 
-// The window's outer size is known only once it has a frame.
-void TForm1::showEvent(QShowEvent* event) {
-    TForm::showEvent(event);
-    if (!sized_) {
-        sized_ = true;
-        resize(OuterSize - (frameGeometry().size() - size()));
+// The outer size is the frame's. A window manager frames the window only
+// after it is first shown; until its frame is known the window takes the outer
+// size as its own, and once it is known the window is sized again, once, so
+// that the frame measures the outer size.
+bool TForm1::event(QEvent* event) {
+    const bool handled = TForm::event(event);
+    if (!framed_ && isVisible()) {
+        const QSize frame = frameGeometry().size() - size();
+        if (!frame.isNull()) {
+            framed_ = true;
+            resize(OuterSize - frame);
+        }
     }
+    return handled;
 }
 
 namespace {

@@ -123,11 +123,11 @@ public:
     BattleArmies ReadBattleSetup() const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TForm1> ui_;
-    bool sized_ = false;
+    bool framed_ = false;  // sized to the frame the window manager gave
 };
 
 // The one main window.
