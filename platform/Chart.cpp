@@ -1,6 +1,7 @@
 #include "platform/Chart.h"
 
 #include "engine/exception.h"
+#include "platform/Controls.h"
 
 #include <QChart>
 #include <QLineSeries>
@@ -177,6 +178,22 @@ void TChart::Refresh() {
     scaling_ = false;
     ShowOnTwin(bottom_, top_);
     ShowOnTwin(left_, right_);
+}
+
+void TChart::paintEvent(QPaintEvent* event) {
+    QChartView::paintEvent(event);
+    PaintFocusMark(this);
+}
+
+// The focus mark comes and goes with the focus.
+void TChart::focusInEvent(QFocusEvent* event) {
+    QChartView::focusInEvent(event);
+    viewport()->update();
+}
+
+void TChart::focusOutEvent(QFocusEvent* event) {
+    QChartView::focusOutEvent(event);
+    viewport()->update();
 }
 
 // The right button undoes the zoom: back to the automatic scale.

@@ -8,6 +8,9 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QLineEdit>
 #include <QTextBlock>
 #include <QVBoxLayout>
@@ -307,6 +310,36 @@ void TTrackBar::SetPosition(int position) { setValue(std::clamp(position, minimu
 // ---- TMemo --------------------------------------------------------------
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {}
+
+void TMemo::paintEvent(QPaintEvent* event) {
+    QPlainTextEdit::paintEvent(event);
+    PaintFocusMark(this);
+}
+
+// The focus mark comes and goes with the focus.
+void TMemo::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
+    viewport()->update();
+}
+
+void TMemo::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    viewport()->update();
+}
+
+void PaintFocusMark(QAbstractScrollArea* area) {
+    if (!area->hasFocus()) return;
+    QWidget* view = area->viewport();
+    QStyleOptionFocusRect option;
+    option.initFrom(area);
+    option.rect = view->rect();
+    option.backgroundColor = view->palette().color(view->backgroundRole());
+    // The mark along the edge only, never over the content.
+    constexpr int band = 3;
+    QPainter painter(view);
+    painter.setClipRegion(QRegion(option.rect) - QRegion(option.rect.adjusted(band, band, -band, -band)));
+    area->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, area);
+}
 
 void TMemo::ReplaceMemoText(const QString& text) {
     if (text == Text()) return;

@@ -147,7 +147,16 @@ public:
     QString Text() const;  // lines joined by '\n'
     int LineCount() const;
     QString Line(int index) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 };
+
+// Draws the style's focus mark along the edge of a scroll area's viewport
+// (a memo, the chart) while the area has the focus that the Tab key gave.
+void PaintFocusMark(QAbstractScrollArea* area);
 
 class TButton : public QPushButton {
     Q_OBJECT
