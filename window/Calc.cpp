@@ -253,14 +253,28 @@ void TForm1::Button2Click() {
     CloseForm();
 }
 
+namespace {
+
+// One side's religion and the sliders that add to its starting morale.
+MoraleEntries ReadMorale(const TRadioGroup* religion, const TTrackBar* offensive, const TTrackBar* land,
+                         const TTrackBar* quality, const TTrackBar* serfdom) {
+    return MoraleEntries{religion->ItemIndex(), offensive->Position(), land->Position(), quality->Position(),
+                         serfdom->Position()};
+}
+
+}  // namespace
+
+MoraleEntries TForm1::ReadMyMorale() const {
+    return ReadMorale(MyReligion, MyOffensive, MyLand, MyQuality, MySerfdom);
+}
+
+MoraleEntries TForm1::ReadOppMorale() const {
+    return ReadMorale(OppReligion, OppOffensive, OppLand, OppQuality, OppSerfdom);
+}
+
 // Reads every entry that the input step uses, once per click.
 BattleSetupEntries TForm1::ReadSetupEntries() const {
     auto text = [](const auto* control) { return control->Text().toStdString(); };
-    auto morale = [](const TRadioGroup* religion, const TTrackBar* offensive, const TTrackBar* land,
-                     const TTrackBar* quality, const TTrackBar* serfdom) {
-        return MoraleEntries{religion->ItemIndex(), offensive->Position(), land->Position(), quality->Position(),
-                             serfdom->Position()};
-    };
     BattleSetupEntries e;
     e.MyInf = text(MyInf);
     e.MyCav = text(MyCav);
@@ -276,8 +290,8 @@ BattleSetupEntries TForm1::ReadSetupEntries() const {
     e.OppCS = text(OppCS);
     e.OppCF = text(OppCF);
     e.Terrain = text(Terrain);
-    e.MyMorale = morale(MyReligion, MyOffensive, MyLand, MyQuality, MySerfdom);
-    e.OppMorale = morale(OppReligion, OppOffensive, OppLand, OppQuality, OppSerfdom);
+    e.MyMorale = ReadMyMorale();
+    e.OppMorale = ReadOppMorale();
     e.CrossWaterBox = CrossWaterBox->Checked();
     e.iam = iam->Checked();
     return e;
@@ -326,18 +340,22 @@ void TForm1::Button4Click() {
 }
 
 // "Show Graphic": one curve of 61 points into the next series of the chart.
-// A fault leaves the points drawn so far and the turn of the series as it was.
+// A refused entry changes nothing; a fault leaves the points drawn so far and
+// the turn of the series as it was.
 void TForm1::BitBtn1Click() {
     HourGlassFrame frame;
-    const BattleSetupEntries entries = ReadSetupEntries();
-    const BattleArmies armies = BuildBattleSetup(entries);
-    SetSeriesLength(CNum->Text().toStdString());
+    const BattleArmies armies = ReadBattleSetup();
+    // The levels swept take each side's morale entries as they stand.
+    const MoraleEntries myMorale = ReadMyMorale();
+    const MoraleEntries oppMorale = ReadOppMorale();
     const int variable = GraphVar->ItemIndex();
     const int result = GraphFunction->ItemIndex();
+    CheckGraphItems(variable, result);
+    SetSeriesLength(CNum->Text().toStdString());
     TLineSeries& series = SeriesAtPosition(*GraphOut, CurveIndex);
     const TColor color = CurveColors[CurveIndex];
     ClearSeries(series);
-    ComputeCurve(armies.Own, armies.Opponent, entries.MyMorale, entries.OppMorale, variable, result,
+    ComputeCurve(armies.Own, armies.Opponent, myMorale, oppMorale, variable, result,
                  [&](int, int32_t y) { AppendSeriesValue(series, double(y), QString(), color); });
     CurveIndex = (CurveIndex + 1) % ChartSeriesCount(*GraphOut);
 }

@@ -121,6 +121,9 @@ public:
     // The input step of every analysis: both armies and the battle settings.
     BattleSetupEntries ReadSetupEntries() const;
     BattleArmies ReadBattleSetup() const;
+    // Each side's religion and the sliders that add to its starting morale.
+    MoraleEntries ReadMyMorale() const;
+    MoraleEntries ReadOppMorale() const;
 
 protected:
     bool event(QEvent* event) override;

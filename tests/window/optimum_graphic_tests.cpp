@@ -652,6 +652,36 @@ TEST_F(OptimumGraphicTest, ZoomShowsTidyLabelsAndTheRightButtonUndoesIt) {
     EXPECT_EQ(Shown(*f.GraphOut), automatic);
 }
 
+// A graph group without a selected item (which only code can bring about) is
+// refused before anything changes: the series in turn keeps its curve, and the
+// turn, the series length and the dice stay as they were.
+TEST_F(OptimumGraphicTest, UnselectedGraphItemIsRefusedBeforeTheSeriesIsCleared) {
+    TForm1& f = OpenAt(GraphicPage);
+    Type(f.CNum, "20");
+    for (int k = 0; k < 4; ++k) Click(f.BitBtn1);
+    ASSERT_EQ(CurveIndex, 0);
+    const std::vector<double> first = Ys(*f.LineSeries1);
+    ASSERT_EQ(first.size(), 61u);
+    Type(f.CNum, "30");
+    for (auto [group, message] : {std::pair{f.GraphVar, "Graph Variable must be selected."},
+                                  std::pair{f.GraphFunction, "Graph Function must be selected."}}) {
+        SCOPED_TRACE(message);
+        group->SetItemIndex(-1);
+        const uint64_t dice = Dice.State();
+        Click(f.BitBtn1);
+        QTest::qWait(1);
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].second, message);
+        boxes_.clear();
+        EXPECT_EQ(Ys(*f.LineSeries1), first);
+        EXPECT_EQ(CurveIndex, 0);
+        EXPECT_EQ(SeriesLength, 20);
+        EXPECT_EQ(Dice.State(), dice);
+        EXPECT_EQ(ScreenCursor(), crDefault);
+        group->SetItemIndex(0);
+    }
+}
+
 // A series length of 0 empties the series in turn, shows the fault and keeps
 // the turn; the next curve fills the same series again.
 TEST_F(OptimumGraphicTest, LengthZeroLeavesAnEmptySeriesAndTheTurn) {

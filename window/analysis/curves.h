@@ -25,8 +25,12 @@ enum GraphVariable { MyLevelVariable, BothLevelVariable, InfPlusVariable, CavPlu
 // Items of the "Graph Function" group.
 enum GraphResult { CostRateResult, WinPercentResult, MyRestResult, OppRestResult };
 
+// Refuses a graph group without a selected item: throws Exception naming it.
+void CheckGraphItems(int graphVariable, int graphResult);
+
 // Runs the 61 series of a curve with the settings in force, after setting
-// ScoreBaseline to 0. Before the series of point i the variable is set (the
+// ScoreBaseline to 0. The graph items must have passed CheckGraphItems, and
+// the morale entries the input step, which refuses entries outside the tables. Before the series of point i the variable is set (the
 // levels to i, with the starting morale of the side's morale entries) or
 // stepped once more (1000 men or 10 guns); after it onPoint(i, y) receives the
 // chosen result. A series fault propagates after the points before it were

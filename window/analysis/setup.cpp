@@ -34,6 +34,17 @@ SideNumbers ReadSide(std::string_view inf, std::string_view cav, std::string_vie
     return n;
 }
 
+// Refuses the side's first religion or slider entry that selects no entry of
+// its table; side is "your army" or "the opponent".
+void CheckMoraleEntries(const MoraleEntries& entries, std::string_view side)
+{
+    Require(IsBonusIndex(entries.Religion), "Religion", side, "selected");
+    Require(IsBonusIndex(entries.Offensive), "Offensive", side, "0..10");
+    Require(IsBonusIndex(entries.Land), "Land", side, "0..10");
+    Require(IsBonusIndex(entries.Quality), "Quality", side, "0..10");
+    Require(IsBonusIndex(entries.Serfdom), "Serfdom", side, "0..10");
+}
+
 Army MakeArmy(const SideNumbers& n, const MoraleEntries& m)
 {
     // Every count is at most MaxCount, so each product is exact in 32 bits.
@@ -48,15 +59,6 @@ int32_t InitialMorale(int32_t level, int32_t religion, int32_t offensive, int32_
 {
     return LevelTable[level][BaseMorale] + ReligionMorale[religion] + OffensiveMorale[offensive] +
            LandMorale[land] + QualityMorale[quality] + SerfdomMorale[serfdom];
-}
-
-void CheckMoraleEntries(const MoraleEntries& entries, std::string_view side)
-{
-    Require(IsBonusIndex(entries.Religion), "Religion", side, "selected");
-    Require(IsBonusIndex(entries.Offensive), "Offensive", side, "0..10");
-    Require(IsBonusIndex(entries.Land), "Land", side, "0..10");
-    Require(IsBonusIndex(entries.Quality), "Quality", side, "0..10");
-    Require(IsBonusIndex(entries.Serfdom), "Serfdom", side, "0..10");
 }
 
 BattleArmies BuildBattleSetup(const BattleSetupEntries& e)

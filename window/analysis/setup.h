@@ -49,10 +49,6 @@ inline constexpr int32_t MaxCount = INT32_MAX / Scale;  // 2,147,483
 int32_t InitialMorale(int32_t level, int32_t religion, int32_t offensive, int32_t land, int32_t quality,
                       int32_t serfdom);
 
-// Throws Exception naming the side's first religion or slider entry that
-// selects no entry of its table; side is "your army" or "the opponent".
-void CheckMoraleEntries(const MoraleEntries& entries, std::string_view side);
-
 // Builds both armies and writes AttackerFire, AttackerShock, DefenderFire,
 // DefenderShock, AttackerSign, FortressLevel, CrossWater, and TerrainIndex when
 // the terrain text names a terrain exactly. A count outside 0..2,147,483, a
