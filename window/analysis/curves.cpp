@@ -11,7 +11,7 @@ void Step(int32_t& count, int32_t step, const char* field)
 {
     const int64_t value = int64_t(count) + step;
     if (value > INT32_MAX)
-        throw Exception(std::string(field) + " of your army must be 0..2147483");
+        throw Exception(std::string(field) + " of your army must be " + CountRange());
     count = int32_t(value);
 }
 

@@ -27,9 +27,10 @@ SideNumbers ReadSide(std::string_view inf, std::string_view cav, std::string_vie
                      std::string_view side)
 {
     const SideNumbers n{Atol(inf), Atol(cav), Atol(art), Atol(level)};
-    Require(n.Inf >= 0 && n.Inf <= MaxCount, "Infantry", side, "0..2147483");
-    Require(n.Cav >= 0 && n.Cav <= MaxCount, "Cavalry", side, "0..2147483");
-    Require(n.Art >= 0 && n.Art <= MaxCount, "Artillery", side, "0..2147483");
+    const std::string counts = CountRange();
+    Require(n.Inf >= 0 && n.Inf <= MaxCount, "Infantry", side, counts);
+    Require(n.Cav >= 0 && n.Cav <= MaxCount, "Cavalry", side, counts);
+    Require(n.Art >= 0 && n.Art <= MaxCount, "Artillery", side, counts);
     Require(n.Level >= 0 && n.Level < LevelCount, "Level", side, "0..60");
     return n;
 }
@@ -53,6 +54,8 @@ Army MakeArmy(const SideNumbers& n, const MoraleEntries& m)
 }
 
 }  // namespace
+
+std::string CountRange() { return "0.." + std::to_string(MaxCount); }
 
 int32_t InitialMorale(int32_t level, int32_t religion, int32_t offensive, int32_t land, int32_t quality,
                       int32_t serfdom)
