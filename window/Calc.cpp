@@ -301,14 +301,7 @@ BattleArmies TForm1::ReadBattleSetup() const {
     return BuildBattleSetup(ReadSetupEntries());
 }
 
-namespace {
-
-QString LogText() {
-    const std::string& log = BattleLog.Text();
-    return QString::fromLatin1(log.data(), static_cast<qsizetype>(log.size()));
-}
-
-}  // namespace
+QString DecodedLog() { return QString::fromStdString(BattleLog.Text()); }
 
 // "Start the battle": one battle with its log, the attacker first.
 void TForm1::Button1Click() {
@@ -316,7 +309,7 @@ void TForm1::Button1Click() {
     BattleArmies armies = ReadBattleSetup();
     const bool ownAttacks = iam->Checked();
     FightBattle(ownAttacks ? armies.Own : armies.Opponent, ownAttacks ? armies.Opponent : armies.Own, 1);
-    OutputWindow->ReplaceMemoText(LogText());
+    OutputWindow->ReplaceMemoText(DecodedLog());
 }
 
 // "Calculate Average": a series with its log, the own army first whoever attacks.
@@ -325,7 +318,7 @@ void TForm1::Button3Click() {
     const BattleArmies armies = ReadBattleSetup();
     SetSeriesLength(CNum->Text().toStdString());
     BattleSeries(armies.Own, armies.Opponent, 1);
-    OutputWindow2->ReplaceMemoText(LogText());
+    OutputWindow2->ReplaceMemoText(DecodedLog());
 }
 
 // "Calculate Optimum": the best mix of the own army at its size.
@@ -336,7 +329,7 @@ void TForm1::Button4Click() {
     SetCostWeights(InfCostE->Text().toStdString(), CavCostE->Text().toStdString(), ArtCostE->Text().toStdString());
     SetSeriesLength(CNum->Text().toStdString());
     FindOptimumArmy(armies.Own, armies.Opponent);
-    OutputWindow3->ReplaceMemoText(LogText());
+    OutputWindow3->ReplaceMemoText(DecodedLog());
 }
 
 // "Show Graphic": one curve of 61 points into the next series of the chart.

@@ -135,3 +135,7 @@ private:
 
 // The one main window.
 extern TForm1* Form1;
+
+// BattleLog as the memos show it: its bytes decoded as UTF-8, like every other
+// text of the program.
+QString DecodedLog();
