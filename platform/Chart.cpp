@@ -1,7 +1,6 @@
 #include "platform/Chart.h"
 
 #include "engine/exception.h"
-#include "platform/Controls.h"
 
 #include <QChart>
 #include <QLineSeries>
@@ -104,7 +103,7 @@ TLineSeries::TLineSeries(TChart& chart, QString title, TColor seriesColor)
     : chart_(chart), title_(std::move(title)), seriesColor_(seriesColor) {}
 
 TChart::TChart(QWidget* parent)
-    : QChartView(new QChart, parent), bottom_(NewAxis()), left_(NewAxis()), top_(NewAxis()), right_(NewAxis()) {
+    : WithFocusMark<QChartView>(new QChart, parent), bottom_(NewAxis()), left_(NewAxis()), top_(NewAxis()), right_(NewAxis()) {
     QChart* c = chart();
     c->legend()->hide();
     c->addAxis(bottom_, Qt::AlignBottom);
@@ -178,22 +177,6 @@ void TChart::Refresh() {
     scaling_ = false;
     ShowOnTwin(bottom_, top_);
     ShowOnTwin(left_, right_);
-}
-
-void TChart::paintEvent(QPaintEvent* event) {
-    QChartView::paintEvent(event);
-    PaintFocusMark(this);
-}
-
-// The focus mark comes and goes with the focus.
-void TChart::focusInEvent(QFocusEvent* event) {
-    QChartView::focusInEvent(event);
-    viewport()->update();
-}
-
-void TChart::focusOutEvent(QFocusEvent* event) {
-    QChartView::focusOutEvent(event);
-    viewport()->update();
 }
 
 // The right button undoes the zoom: back to the automatic scale.

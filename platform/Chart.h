@@ -3,6 +3,8 @@
 // title; both axes on both sides, scaled to every point shown; mouse zoom.
 #pragma once
 
+#include "platform/Controls.h"
+
 #include <QChartView>
 #include <QString>
 #include <QValueAxis>
@@ -44,7 +46,7 @@ private:
     std::vector<ChartPoint> points_;
 };
 
-class TChart : public QChartView {
+class TChart : public WithFocusMark<QChartView> {
     Q_OBJECT
 
 public:
@@ -60,9 +62,6 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     friend int ChartSeriesCount(const TChart& chart);

@@ -309,23 +309,7 @@ void TTrackBar::SetPosition(int position) { setValue(std::clamp(position, minimu
 
 // ---- TMemo --------------------------------------------------------------
 
-TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {}
-
-void TMemo::paintEvent(QPaintEvent* event) {
-    QPlainTextEdit::paintEvent(event);
-    PaintFocusMark(this);
-}
-
-// The focus mark comes and goes with the focus.
-void TMemo::focusInEvent(QFocusEvent* event) {
-    QPlainTextEdit::focusInEvent(event);
-    viewport()->update();
-}
-
-void TMemo::focusOutEvent(QFocusEvent* event) {
-    QPlainTextEdit::focusOutEvent(event);
-    viewport()->update();
-}
+TMemo::TMemo(QWidget* parent) : WithFocusMark<QPlainTextEdit>(parent) {}
 
 void PaintFocusMark(QAbstractScrollArea* area) {
     if (!area->hasFocus()) return;

@@ -12,11 +12,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: close_window TITLE\n");
         return 2;
     }
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "close_window: cannot open the display\n");
-        return 2;
-    }
+    Display* display = OpenDisplay("close_window");
+    if (!display) return 2;
     // Wait up to two minutes for the window (a sanitizer build starts slowly).
     Window window = None;
     for (int attempt = 0; attempt < 1200 && window == None; ++attempt) {

@@ -20,17 +20,7 @@ constexpr int PollMicroseconds = 100000;
 constexpr int Polls = 1200;
 
 bool WindowManagerRuns(Display* display) {
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const bool set = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                        &format, &count, &after, &data) == Success &&
-                     data && count == 1;
-    if (data) XFree(data);
-    return set;
+    return !Property(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty();
 }
 
 struct Size {
@@ -66,11 +56,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: window_frame wm | window_frame size TITLE WIDTH HEIGHT\n");
         return 2;
     }
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "window_frame: cannot open the display\n");
-        return 2;
-    }
+    Display* display = OpenDisplay("window_frame");
+    if (!display) return 2;
     int result = 3;
     if (mode == "wm") {
         for (int i = 0; i < Polls && result != 0; ++i) {
