@@ -103,14 +103,17 @@ TLineSeries::TLineSeries(TChart& chart, QString title, TColor seriesColor)
     : chart_(chart), title_(std::move(title)), seriesColor_(seriesColor) {}
 
 TChart::TChart(QWidget* parent)
-    : WithFocusMark<QChartView>(new QChart, parent), bottom_(NewAxis()), left_(NewAxis()), top_(NewAxis()), right_(NewAxis()) {
+    : WithFocusMark<QChartView>(new QChart, parent),
+      bottom_(NewAxis()),
+      left_(NewAxis()),
+      top_(NewAxis()),
+      right_(NewAxis()) {
     QChart* c = chart();
     c->legend()->hide();
     c->addAxis(bottom_, Qt::AlignBottom);
     c->addAxis(left_, Qt::AlignLeft);
     c->addAxis(top_, Qt::AlignTop);
     c->addAxis(right_, Qt::AlignRight);
-    for (QValueAxis* twin : {top_, right_}) twin->setTickType(QValueAxis::TicksDynamic);
     Mirror(bottom_, top_, scaling_);
     Mirror(left_, right_, scaling_);
     setRenderHint(QPainter::Antialiasing);

@@ -135,7 +135,7 @@ public:
 };
 
 // Draws the style's focus mark along the edge of a scroll area's viewport
-// while the area has the focus that the Tab key gave.
+// while the area has the focus (the style shows it when the keyboard gave it).
 void PaintFocusMark(QAbstractScrollArea* area);
 
 // A scroll area (a memo, the chart) that shows the focus mark, as the other
@@ -174,7 +174,6 @@ public:
     QString Text() const;  // lines joined by '\n'
     int LineCount() const;
     QString Line(int index) const;
-
 };
 
 class TButton : public QPushButton {

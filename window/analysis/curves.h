@@ -29,12 +29,13 @@ enum GraphResult { CostRateResult, WinPercentResult, MyRestResult, OppRestResult
 void CheckGraphItems(int graphVariable, int graphResult);
 
 // Runs the 61 series of a curve with the settings in force, after setting
-// ScoreBaseline to 0. The graph items must have passed CheckGraphItems, and
-// the morale entries the input step, which refuses entries outside the tables. Before the series of point i the variable is set (the
+// ScoreBaseline to 0. Before the series of point i the variable is set (the
 // levels to i, with the starting morale of the side's morale entries) or
 // stepped once more (1000 men or 10 guns); after it onPoint(i, y) receives the
 // chosen result. A series fault propagates after the points before it were
 // handed over. A step that would take a count beyond 2,147,483 men or guns
 // throws Exception naming the field, also after the points before it.
+// The graph items must have passed CheckGraphItems, and the morale entries
+// the input step, which refuses entries outside the tables.
 void ComputeCurve(Army own, Army opponent, const MoraleEntries& myMorale, const MoraleEntries& oppMorale,
                   int graphVariable, int graphResult, const std::function<void(int point, int32_t y)>& onPoint);
