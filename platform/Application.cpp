@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFileInfo>
+#include <QFont>
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QMessageBox>
@@ -46,6 +47,10 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // printf-formatted text always use a decimal point.
     std::setlocale(LC_NUMERIC, "C");
     setStyle(new HintStyle);
+    // The forms' font "MS Sans Serif" is not found on this platform; a sans
+    // serif of the same metrics as Arial, with its narrow digits, takes its place.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")});
 }
 
 // The last line of defence; handlers connected to controls' signals are

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <new>
 
 #include "engine/exception.h"
 
@@ -29,6 +30,22 @@ QString TitleFromFileName(const QString& filePath);  // the same rule for any fi
 
 void ApplicationInitialize();  // no initialisation hook is installed: does nothing
 int ApplicationRun();          // shows the main window and runs the message loop
+
+// Creates a form and stores it in `reference` before its construction begins,
+// so that code run during the construction finds it there; when the
+// construction fails, `reference` is reset to empty and the exception goes on.
+template <class Form>
+void ApplicationCreateForm(Form*& reference) {
+    void* storage = ::operator new(sizeof(Form));
+    reference = static_cast<Form*>(storage);
+    try {
+        reference = ::new (storage) Form();
+    } catch (...) {
+        reference = nullptr;
+        ::operator delete(storage);
+        throw;
+    }
+}
 
 // The error box: the message (with "." added when it is not empty and its last
 // character's code is greater than that of '.'), the application's title as

@@ -5,9 +5,11 @@
 #include <QChart>
 #include <QLineSeries>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QPen>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -18,30 +20,81 @@ QColor ToQColor(TColor color) {
 
 namespace {
 
+// The most intervals between ticks that an axis shows.
+constexpr double MaxIntervals = 6;
+
+// The spacing of the ticks along an axis that shows `span`: 1, 2 or 5 times a
+// power of ten, the smallest that divides the span into at most MaxIntervals,
+// and the decimals that its multiples need.
+struct TickSpacing {
+    double step;
+    int decimals;
+};
+
+TickSpacing SpacingFor(double span) {
+    if (!(span > 0) || !std::isfinite(span)) return {1, 0};
+    int exponent = static_cast<int>(std::floor(std::log10(span / MaxIntervals)));
+    double power = std::pow(10.0, exponent);
+    double mantissa = 1;
+    for (double m : {1.0, 2.0, 5.0, 10.0}) {
+        mantissa = m;
+        if (m * power * MaxIntervals >= span) break;
+    }
+    if (mantissa == 10) {
+        mantissa = 1;
+        ++exponent;
+        power *= 10;
+    }
+    return {mantissa * power, std::max(0, -exponent)};
+}
+
+// Ticks at every multiple of the spacing within the axis's range, labelled
+// with the digits that the spacing needs.
+void SetTicks(QValueAxis* axis, const TickSpacing& spacing) {
+    axis->setTickAnchor(0);
+    axis->setTickInterval(spacing.step);
+    axis->setLabelFormat(QStringLiteral("%.") + QString::number(spacing.decimals) + QStringLiteral("f"));
+}
+
 QValueAxis* NewAxis() {
     auto* axis = new QValueAxis;
     axis->setGridLineVisible(false);
     axis->setMinorGridLineVisible(false);
-    // Whole numbers print as such (the point numbers 0..60); a zoomed scale
-    // may show fractions.
-    axis->setLabelFormat(QStringLiteral("%.10g"));
+    axis->setTickType(QValueAxis::TicksDynamic);
     return axis;
 }
 
-// Sets the axis to [low, high] widened to round numbers; a single value gets
-// a unit of room on each side.
+// The automatic scale of an axis that shows the values low..high: widened to
+// the nearest ticks outside them. A single value gets a unit of room on each
+// side; an axis without values shows 0..1.
 void Scale(QValueAxis* axis, double low, double high) {
-    if (low == high) {
+    if (low > high) {
+        low = 0;
+        high = 1;
+    } else if (low == high) {
         low -= 1;
         high += 1;
     }
-    axis->setRange(low, high);
-    axis->applyNiceNumbers();
+    const TickSpacing spacing = SpacingFor(high - low);
+    SetTicks(axis, spacing);
+    axis->setRange(std::floor(low / spacing.step) * spacing.step, std::ceil(high / spacing.step) * spacing.step);
 }
 
-void Mirror(QValueAxis* from, QValueAxis* to) {
-    QObject::connect(from, &QValueAxis::rangeChanged, to, [to](qreal min, qreal max) { to->setRange(min, max); });
-    QObject::connect(from, &QValueAxis::tickCountChanged, to, &QValueAxis::setTickCount);
+// The twin shows the scale of its axis on the other side of the plot.
+void ShowOnTwin(const QValueAxis* axis, QValueAxis* twin) {
+    twin->setTickAnchor(axis->tickAnchor());
+    twin->setTickInterval(axis->tickInterval());
+    twin->setLabelFormat(axis->labelFormat());
+    twin->setRange(axis->min(), axis->max());
+}
+
+// A range set other than by the automatic scale (a zoom) gets the ticks that
+// its span needs.
+void Mirror(QValueAxis* axis, QValueAxis* twin, const bool& scaling) {
+    QObject::connect(axis, &QValueAxis::rangeChanged, twin, [axis, twin, &scaling](qreal min, qreal max) {
+        if (!scaling) SetTicks(axis, SpacingFor(max - min));
+        ShowOnTwin(axis, twin);
+    });
 }
 
 }  // namespace
@@ -50,15 +103,19 @@ TLineSeries::TLineSeries(TChart& chart, QString title, TColor seriesColor)
     : chart_(chart), title_(std::move(title)), seriesColor_(seriesColor) {}
 
 TChart::TChart(QWidget* parent)
-    : QChartView(new QChart, parent), bottom_(NewAxis()), left_(NewAxis()), top_(NewAxis()), right_(NewAxis()) {
+    : WithFocusMark<QChartView>(new QChart, parent),
+      bottom_(NewAxis()),
+      left_(NewAxis()),
+      top_(NewAxis()),
+      right_(NewAxis()) {
     QChart* c = chart();
     c->legend()->hide();
     c->addAxis(bottom_, Qt::AlignBottom);
     c->addAxis(left_, Qt::AlignLeft);
     c->addAxis(top_, Qt::AlignTop);
     c->addAxis(right_, Qt::AlignRight);
-    Mirror(bottom_, top_);
-    Mirror(left_, right_);
+    Mirror(bottom_, top_, scaling_);
+    Mirror(left_, right_, scaling_);
     setRenderHint(QPainter::Antialiasing);
     setRubberBand(QChartView::RectangleRubberBand);
     Refresh();
@@ -115,11 +172,24 @@ void TChart::Refresh() {
                     [this](const QPointF&, bool over) { viewport()->setCursor(over ? Qt::CrossCursor : Qt::ArrowCursor); });
         }
     }
-    if (minX > maxX) {  // no points at all
-        minX = maxX = minY = maxY = 0;
-    }
+    // The scale depends on the points alone: a zoom is forgotten.
+    if (c->isZoomed()) c->zoomReset();
+    scaling_ = true;
     Scale(bottom_, minX, maxX);
     Scale(left_, minY, maxY);
+    scaling_ = false;
+    ShowOnTwin(bottom_, top_);
+    ShowOnTwin(left_, right_);
+}
+
+// The right button undoes the zoom: back to the automatic scale.
+void TChart::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::RightButton) {
+        QChartView::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    Refresh();
 }
 
 int ChartSeriesCount(const TChart& chart) { return static_cast<int>(chart.series_.size()); }

@@ -3,6 +3,8 @@
 // title; both axes on both sides, scaled to every point shown; mouse zoom.
 #pragma once
 
+#include "platform/Controls.h"
+
 #include <QChartView>
 #include <QString>
 #include <QValueAxis>
@@ -44,7 +46,7 @@ private:
     std::vector<ChartPoint> points_;
 };
 
-class TChart : public QChartView {
+class TChart : public WithFocusMark<QChartView> {
     Q_OBJECT
 
 public:
@@ -54,8 +56,12 @@ public:
     // Adds a series at the end of the series list (the form does this four times).
     TLineSeries& AddSeries(const QString& title, TColor seriesColor);
 
-    // Redraws the series from their points and rescales the axes to all points.
+    // Redraws the series from their points and rescales the axes to all
+    // points: the same points always give the same axes.
     void Refresh();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     friend int ChartSeriesCount(const TChart& chart);
@@ -73,6 +79,7 @@ private:
     QValueAxis* top_;    // shows the scale of bottom_
     QValueAxis* right_;  // shows the scale of left_
     bool refreshPending_ = false;
+    bool scaling_ = false;  // true while Refresh sets the automatic scale
 };
 
 // A platform colour as a Qt colour.

@@ -8,6 +8,9 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QLineEdit>
 #include <QTextBlock>
 #include <QVBoxLayout>
@@ -371,7 +374,21 @@ void TTrackBar::SetPosition(int position) { setValue(std::clamp(position, minimu
 
 // ---- TMemo --------------------------------------------------------------
 
-TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {}
+TMemo::TMemo(QWidget* parent) : WithFocusMark<QPlainTextEdit>(parent) {}
+
+void PaintFocusMark(QAbstractScrollArea* area) {
+    if (!area->hasFocus()) return;
+    QWidget* view = area->viewport();
+    QStyleOptionFocusRect option;
+    option.initFrom(area);
+    option.rect = view->rect();
+    option.backgroundColor = view->palette().color(view->backgroundRole());
+    // The mark along the edge only, never over the content.
+    constexpr int band = 3;
+    QPainter painter(view);
+    painter.setClipRegion(QRegion(option.rect) - QRegion(option.rect.adjusted(band, band, -band, -band)));
+    area->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, area);
+}
 
 void TMemo::ReplaceMemoText(const QString& text) {
     if (text == Text()) return;

@@ -145,9 +145,36 @@ public:
     void SetPosition(int position);  // a value outside 0..10 becomes the nearer end
 };
 
+// Draws the style's focus mark along the edge of a scroll area's viewport
+// while the area has the focus (the style shows it when the keyboard gave it).
+void PaintFocusMark(QAbstractScrollArea* area);
+
+// A scroll area (a memo, the chart) that shows the focus mark, as the other
+// controls show theirs.
+template <class Area>
+class WithFocusMark : public Area {
+public:
+    using Area::Area;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        Area::paintEvent(event);
+        PaintFocusMark(this);
+    }
+    // The mark comes and goes with the focus.
+    void focusInEvent(QFocusEvent* event) override {
+        Area::focusInEvent(event);
+        this->viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        Area::focusOutEvent(event);
+        this->viewport()->update();
+    }
+};
+
 // A multi-line text box (read-only or not, scroll bars, word wrap and hint set
 // by the form description). One empty line at start.
-class TMemo : public QPlainTextEdit {
+class TMemo : public WithFocusMark<QPlainTextEdit> {
     Q_OBJECT
 
 public:

@@ -8,4 +8,4 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y \
   g++ cmake ninja-build pkg-config \
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  xvfb xauth libx11-dev fonts-dejavu-core
+  xvfb xauth libx11-dev fonts-dejavu-core fonts-liberation2 openbox

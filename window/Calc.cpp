@@ -11,7 +11,6 @@
 
 #include <QFont>
 #include <QPalette>
-#include <QShowEvent>
 
 #include <array>
 #include <string>
@@ -35,6 +34,7 @@ struct SettingsLine {
 
 TForm1::TForm1(QWidget* parent) : TForm(parent), ui_(std::make_unique<Ui::TForm1>()) {
     ui_->setupUi(this);
+    resize(OuterSize);
 
     Button2 = ui_->Button2;
     MyArt = ui_->MyArt;
@@ -167,13 +167,20 @@ TForm1::TForm1(QWidget* parent) : TForm(parent), ui_(std::make_unique<Ui::TForm1
 
 TForm1::~TForm1() = default;
 
-// The window's outer size is known only once it has a frame.
-void TForm1::showEvent(QShowEvent* event) {
-    TForm::showEvent(event);
-    if (!sized_) {
-        sized_ = true;
-        resize(OuterSize - (frameGeometry().size() - size()));
+// The outer size is the frame's. A window manager frames the window only
+// after it is first shown; until its frame is known the window takes the outer
+// size as its own, and once it is known the window is sized again, once, so
+// that the frame measures the outer size.
+bool TForm1::event(QEvent* event) {
+    const bool handled = TForm::event(event);
+    if (!framed_ && isVisible()) {
+        const QSize frame = frameGeometry().size() - size();
+        if (!frame.isNull()) {
+            framed_ = true;
+            resize(OuterSize - frame);
+        }
     }
+    return handled;
 }
 
 namespace {
@@ -246,14 +253,28 @@ void TForm1::Button2Click() {
     CloseForm();
 }
 
+namespace {
+
+// One side's religion and the sliders that add to its starting morale.
+MoraleEntries ReadMorale(const TRadioGroup* religion, const TTrackBar* offensive, const TTrackBar* land,
+                         const TTrackBar* quality, const TTrackBar* serfdom) {
+    return MoraleEntries{religion->ItemIndex(), offensive->Position(), land->Position(), quality->Position(),
+                         serfdom->Position()};
+}
+
+}  // namespace
+
+MoraleEntries TForm1::ReadMyMorale() const {
+    return ReadMorale(MyReligion, MyOffensive, MyLand, MyQuality, MySerfdom);
+}
+
+MoraleEntries TForm1::ReadOppMorale() const {
+    return ReadMorale(OppReligion, OppOffensive, OppLand, OppQuality, OppSerfdom);
+}
+
 // Reads every entry that the input step uses, once per click.
 BattleSetupEntries TForm1::ReadSetupEntries() const {
     auto text = [](const auto* control) { return control->Text().toStdString(); };
-    auto morale = [](const TRadioGroup* religion, const TTrackBar* offensive, const TTrackBar* land,
-                     const TTrackBar* quality, const TTrackBar* serfdom) {
-        return MoraleEntries{religion->ItemIndex(), offensive->Position(), land->Position(), quality->Position(),
-                             serfdom->Position()};
-    };
     BattleSetupEntries e;
     e.MyInf = text(MyInf);
     e.MyCav = text(MyCav);
@@ -269,8 +290,8 @@ BattleSetupEntries TForm1::ReadSetupEntries() const {
     e.OppCS = text(OppCS);
     e.OppCF = text(OppCF);
     e.Terrain = text(Terrain);
-    e.MyMorale = morale(MyReligion, MyOffensive, MyLand, MyQuality, MySerfdom);
-    e.OppMorale = morale(OppReligion, OppOffensive, OppLand, OppQuality, OppSerfdom);
+    e.MyMorale = ReadMyMorale();
+    e.OppMorale = ReadOppMorale();
     e.CrossWaterBox = CrossWaterBox->Checked();
     e.iam = iam->Checked();
     return e;
@@ -280,14 +301,7 @@ BattleArmies TForm1::ReadBattleSetup() const {
     return BuildBattleSetup(ReadSetupEntries());
 }
 
-namespace {
-
-QString LogText() {
-    const std::string& log = BattleLog.Text();
-    return QString::fromLatin1(log.data(), static_cast<qsizetype>(log.size()));
-}
-
-}  // namespace
+QString DecodedLog() { return QString::fromStdString(BattleLog.Text()); }
 
 // "Start the battle": one battle with its log, the attacker first.
 void TForm1::Button1Click() {
@@ -295,7 +309,7 @@ void TForm1::Button1Click() {
     BattleArmies armies = ReadBattleSetup();
     const bool ownAttacks = iam->Checked();
     FightBattle(ownAttacks ? armies.Own : armies.Opponent, ownAttacks ? armies.Opponent : armies.Own, 1);
-    OutputWindow->ReplaceMemoText(LogText());
+    OutputWindow->ReplaceMemoText(DecodedLog());
 }
 
 // "Calculate Average": a series with its log, the own army first whoever attacks.
@@ -304,7 +318,7 @@ void TForm1::Button3Click() {
     const BattleArmies armies = ReadBattleSetup();
     SetSeriesLength(CNum->Text().toStdString());
     BattleSeries(armies.Own, armies.Opponent, 1);
-    OutputWindow2->ReplaceMemoText(LogText());
+    OutputWindow2->ReplaceMemoText(DecodedLog());
 }
 
 // "Calculate Optimum": the best mix of the own army at its size.
@@ -315,22 +329,26 @@ void TForm1::Button4Click() {
     SetCostWeights(InfCostE->Text().toStdString(), CavCostE->Text().toStdString(), ArtCostE->Text().toStdString());
     SetSeriesLength(CNum->Text().toStdString());
     FindOptimumArmy(armies.Own, armies.Opponent);
-    OutputWindow3->ReplaceMemoText(LogText());
+    OutputWindow3->ReplaceMemoText(DecodedLog());
 }
 
 // "Show Graphic": one curve of 61 points into the next series of the chart.
-// A fault leaves the points drawn so far and the turn of the series as it was.
+// A refused entry changes nothing; a fault leaves the points drawn so far and
+// the turn of the series as it was.
 void TForm1::BitBtn1Click() {
     HourGlassFrame frame;
-    const BattleSetupEntries entries = ReadSetupEntries();
-    const BattleArmies armies = BuildBattleSetup(entries);
-    SetSeriesLength(CNum->Text().toStdString());
+    const BattleArmies armies = ReadBattleSetup();
+    // The levels swept take each side's morale entries as they stand.
+    const MoraleEntries myMorale = ReadMyMorale();
+    const MoraleEntries oppMorale = ReadOppMorale();
     const int variable = GraphVar->ItemIndex();
     const int result = GraphFunction->ItemIndex();
+    CheckGraphItems(variable, result);
+    SetSeriesLength(CNum->Text().toStdString());
     TLineSeries& series = SeriesAtPosition(*GraphOut, CurveIndex);
     const TColor color = CurveColors[CurveIndex];
     ClearSeries(series);
-    ComputeCurve(armies.Own, armies.Opponent, entries.MyMorale, entries.OppMorale, variable, result,
+    ComputeCurve(armies.Own, armies.Opponent, myMorale, oppMorale, variable, result,
                  [&](int, int32_t y) { AppendSeriesValue(series, double(y), QString(), color); });
     CurveIndex = (CurveIndex + 1) % ChartSeriesCount(*GraphOut);
 }

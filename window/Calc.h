@@ -121,14 +121,21 @@ public:
     // The input step of every analysis: both armies and the battle settings.
     BattleSetupEntries ReadSetupEntries() const;
     BattleArmies ReadBattleSetup() const;
+    // Each side's religion and the sliders that add to its starting morale.
+    MoraleEntries ReadMyMorale() const;
+    MoraleEntries ReadOppMorale() const;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TForm1> ui_;
-    bool sized_ = false;
+    bool framed_ = false;  // sized to the frame the window manager gave
 };
 
 // The one main window.
 extern TForm1* Form1;
+
+// BattleLog as the memos show it: its bytes decoded as UTF-8, like every other
+// text of the program.
+QString DecodedLog();

@@ -5,12 +5,7 @@ int main(int argc, char** argv) {
     TApplication application(argc, argv);
     try {
         ApplicationInitialize();
-        try {
-            Form1 = new TForm1();
-        } catch (...) {
-            Form1 = nullptr;
-            throw;
-        }
+        ApplicationCreateForm(Form1);
         ApplicationRun();
     } catch (const Exception& e) {
         ApplicationShowException(e);

@@ -156,23 +156,21 @@ TEST_F(Curves, StepsStopAtTheLargestCount)
     }
 }
 
-TEST_F(Curves, UnselectedItemsDrawNothing)
+TEST_F(Curves, UnselectedItemsAreRefusedAndEveryItemPasses)
 {
-    const Army army{10 * Men, 0, 0, 150, 0};
-    const uint64_t start = Dice.State();
-    ScoreBaseline = 2.5f;
     for (auto [variable, result, message] :
          {std::tuple{-1, 0, "Graph Variable must be selected"}, {5, 0, "Graph Variable must be selected"},
           {0, -1, "Graph Function must be selected"}, {0, 4, "Graph Function must be selected"}}) {
         try {
-            ComputeCurve(army, army, MyMorale, OppMorale, variable, result, [](int, int32_t) { FAIL(); });
+            CheckGraphItems(variable, result);
             ADD_FAILURE() << message;
         } catch (const Exception& x) {
             EXPECT_EQ(std::string(x.what()), message);
         }
     }
-    EXPECT_EQ(Dice.State(), start);
-    EXPECT_EQ(ScoreBaseline, 2.5f);
+    for (int variable = MyLevelVariable; variable <= ArtPlusVariable; ++variable)
+        for (int result = CostRateResult; result <= OppRestResult; ++result)
+            EXPECT_NO_THROW(CheckGraphItems(variable, result)) << variable << ' ' << result;
 }
 
 }  // namespace

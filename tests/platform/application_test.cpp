@@ -170,6 +170,34 @@ TEST_F(ErrorBoxes, ExceptionEscapingAnEventReachesTheErrorBox) {
     EXPECT_EQ(after, 1);
 }
 
+// A form that notes, during its construction, whether the reference given to
+// ApplicationCreateForm already holds it; it can fail to be built.
+class ProbeForm : public TForm {
+public:
+    static inline ProbeForm* reference = nullptr;
+    static inline bool foundItself = false;
+    static inline bool fail = false;
+    ProbeForm() {
+        foundItself = reference == this;
+        if (fail) throw Exception("The form could not be built");
+    }
+};
+
+TEST(ApplicationCreateForm, StoresTheFormBeforeItsConstructionAndEmptiesItOnFailure) {
+    ApplicationCreateForm(ProbeForm::reference);
+    ASSERT_NE(ProbeForm::reference, nullptr);
+    EXPECT_TRUE(ProbeForm::foundItself);
+    delete ProbeForm::reference;
+
+    ProbeForm::reference = nullptr;
+    ProbeForm::foundItself = false;
+    ProbeForm::fail = true;
+    EXPECT_THROW(ApplicationCreateForm(ProbeForm::reference), Exception);
+    EXPECT_TRUE(ProbeForm::foundItself);
+    EXPECT_EQ(ProbeForm::reference, nullptr);
+    ProbeForm::fail = false;
+}
+
 TEST(ScreenCursor, HourGlassFrameShowsTheWaitCursorAndGivesTheKeptOneBack) {
     ASSERT_EQ(ScreenCursor(), crDefault);
     ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);

@@ -3,6 +3,8 @@
 // the user reads (the memos, the error box, the cursor).
 #include "tests/window/window_fixture.h"
 
+#include "tests/platform/qt_print.h"
+
 #include "engine/battle.h"
 #include "engine/dice.h"
 #include "engine/series.h"
@@ -11,10 +13,14 @@
 
 #include <QLineEdit>
 #include <QCheckBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -39,8 +45,8 @@ std::string Repeat(const std::string& text, int times) {
     return out;
 }
 
-QString Latin1(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+QString Decoded(const std::string& text) {
+    return QString::fromStdString(text);
 }
 
 // The worked battle: both armies at the form values, the first dice of a run.
@@ -227,7 +233,7 @@ const Army DoubleArmy{20000 * Scale, 0, 0, 150, 0};
 TEST_F(BattlePages, FormValuesFightTheWorkedBattleAndEachClickShowsOnlyItsOwnLog) {
     TForm1& f = Shown();
     Click(f.Button1);
-    EXPECT_EQ(f.OutputWindow->Text(), Latin1(WorkedBattle));
+    EXPECT_EQ(f.OutputWindow->Text(), Decoded(WorkedBattle));
     EXPECT_EQ(f.OutputWindow->Line(16), "  9634      0    0  70   9385      0    0 -15");
     EXPECT_EQ(ScreenCursor(), crDefault);
     EXPECT_TRUE(boxes_.empty());
@@ -235,8 +241,8 @@ TEST_F(BattlePages, FormValuesFightTheWorkedBattleAndEachClickShowsOnlyItsOwnLog
     // The next click fights with the next dice and shows that battle's log alone.
     Click(f.Button1);
     const QString second = f.OutputWindow->Text();
-    EXPECT_NE(second, Latin1(WorkedBattle));
-    EXPECT_EQ(second, Latin1(BattleLog.Text()));
+    EXPECT_NE(second, Decoded(WorkedBattle));
+    EXPECT_EQ(second, Decoded(BattleLog.Text()));
     EXPECT_EQ(second.count("Battle begin"), 1);
     EXPECT_TRUE(second.startsWith("Battle begin\nDay 1 Fire phase\n"));
     EXPECT_EQ(ScreenCursor(), crDefault);
@@ -283,7 +289,7 @@ TEST_F(BattlePages, AttackerChoicePlacesTheCommanderValuesAndTheStatusLineOrder)
         Army attacker = a;
         Army defender = d;
         FightBattle(attacker, defender, 1);
-        EXPECT_EQ(shown, Latin1(BattleLog.Text()));
+        EXPECT_EQ(shown, Decoded(BattleLog.Text()));
         EXPECT_EQ(Dice.State(), after);
     }
 }
@@ -341,7 +347,7 @@ TEST_F(BattlePages, MoraleExtremesReachTheLogs) {
     Army own{10000 * Scale, 0, 0, 785, 60};
     Army opponent{10000 * Scale, 0, 0, 90, 0};
     FightBattle(own, opponent, 1);
-    EXPECT_EQ(shown, Latin1(BattleLog.Text()));
+    EXPECT_EQ(shown, Decoded(BattleLog.Text()));
 
     // With "They are" the own army defends and its four numbers end the
     // status lines; level 0 fires in a column that takes nothing.
@@ -375,7 +381,7 @@ TEST_F(BattlePages, CycleNumberTextGivesTheSeriesLength) {
         Dice.SetState(dice);
         SeriesLength = c.length;
         BattleSeries(FormArmy, FormArmy, 1);
-        EXPECT_EQ(shown, Latin1(BattleLog.Text()));
+        EXPECT_EQ(shown, Decoded(BattleLog.Text()));
         EXPECT_EQ(Dice.State(), after);
     }
     EXPECT_TRUE(boxes_.empty());
@@ -519,7 +525,7 @@ TEST_F(BattlePages, SeriesWithTheOpponentAttackingListsTheOwnArmyFirst) {
     PutCommanders(opponentAttacks);
     SeriesLength = 200;
     BattleSeries(DoubleArmy, FormArmy, 1);
-    EXPECT_EQ(shown, Latin1(BattleLog.Text()));
+    EXPECT_EQ(shown, Decoded(BattleLog.Text()));
     EXPECT_EQ(Dice.State(), after);
 
     // With "I am" and the same dice the own army attacks: a different count,
@@ -530,6 +536,50 @@ TEST_F(BattlePages, SeriesWithTheOpponentAttackingListsTheOwnArmyFirst) {
     EXPECT_EQ(f.OutputWindow2->Line(2), shown.split('\n')[2]);
     EXPECT_GT(WinsOf(f.OutputWindow2->Text()), WinsOf(shown));
     EXPECT_TRUE(boxes_.empty());
+}
+
+// The log reaches the memos decoded as UTF-8, as every other text does.
+TEST(DecodedLog, IsTheLogDecodedAsUtf8) {
+    BattleLog.Replace("S\xc3\xbcmpfe \xe2\x80\x94 1.5\n");
+    EXPECT_EQ(DecodedLog(), QStringLiteral(u"S\u00fcmpfe \u2014 1.5\n"));
+    BattleLog.Replace("");
+}
+
+// Page 1's memo, in its font of 11 pixels, shows each status line of armies
+// with five-digit counts of men and guns up to the hundreds on one line of its
+// text area: the battle of 12,345 infantry, 500 cavalry and 20 guns against
+// 23,456 infantry and 1,000 cavalry, and the widest such line.
+TEST_F(BattlePages, StatusLinesOfFiveDigitArmiesFitOneLineOfTheMemo) {
+    TForm1& f = Shown();
+    Type(f.MyInf, "12345");
+    Type(f.MyCav, "500");
+    Type(f.MyArti, "20");
+    Type(f.OppInf, "23456");
+    Type(f.OppCav, "1000");
+    Click(f.Button1);
+    ASSERT_TRUE(boxes_.empty());
+    EXPECT_EQ(f.OutputWindow->Line(2).toStdString() + "\n", Status(12345, 500, 20, 150, 23456, 1000, 0, 150));
+
+    TMemo* memo = f.OutputWindow;
+    EXPECT_EQ(QFontInfo(memo->font()).pixelSize(), 11);
+    const QFontMetrics metrics(memo->font());
+    const int textWidth = memo->viewport()->width() - 2 * static_cast<int>(memo->document()->documentMargin());
+    const QString widest = Decoded(Status(99999, 99999, 999, 785, 99999, 99999, 999, 785)).chopped(1);
+    EXPECT_LE(metrics.horizontalAdvance(widest), textWidth) << widest.toStdString();
+
+    // The memo lays out the lines it shows: each status line among them on one line.
+    int laidOut = 0;
+    for (int i = 0; i < memo->LineCount(); ++i) {
+        const QString line = memo->Line(i);
+        if (line.isEmpty() || !line.back().isDigit()) continue;
+        EXPECT_LE(metrics.horizontalAdvance(line), textWidth) << line.toStdString();
+        const QTextLayout* layout = memo->document()->findBlockByNumber(i).layout();
+        if (layout->lineCount() > 0) {
+            ++laidOut;
+            EXPECT_EQ(layout->lineCount(), 1) << line.toStdString();
+        }
+    }
+    EXPECT_GT(laidOut, 3);
 }
 
 }  // namespace

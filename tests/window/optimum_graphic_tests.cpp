@@ -4,6 +4,8 @@
 // analysis run directly on the engine from the same position of the dice.
 #include "tests/window/window_fixture.h"
 
+#include "tests/platform/qt_print.h"
+
 #include "engine/dice.h"
 #include "engine/exception.h"
 #include "engine/series.h"
@@ -11,10 +13,15 @@
 #include "window/analysis/curves.h"
 #include "window/analysis/search.h"
 
+#include <QChart>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -479,6 +486,200 @@ TEST_F(OptimumGraphicTest, CostRateCurveAfterSearchIsNotShifted) {
     Dice.SetState(dice);
     const DirectCurve direct = RunDirect(Troops(10000, 0, 0, 0), Troops(10000, 0, 0, 0), MyLevelStep, CostRate);
     EXPECT_EQ(Ys(*f.LineSeries1), direct.ys);
+}
+
+// What the chart shows on its axes: the range of the bottom and the left axis
+// and the labels drawn along them, in order from the origin. The top and the
+// right axis must show the same labels.
+struct AxesShown {
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    QStringList xLabels, yLabels;
+    bool operator==(const AxesShown&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const AxesShown& a) {
+    return out << "x " << a.xMin << ".." << a.xMax << " [" << a.xLabels.join(' ').toStdString() << "] y " << a.yMin
+               << ".." << a.yMax << " [" << a.yLabels.join(' ').toStdString() << "]";
+}
+
+AxesShown Shown(TChart& chart) {
+    QCoreApplication::processEvents();  // the repaint that the chart asked for
+    QChart* c = chart.chart();
+    AxesShown shown;
+    for (QAbstractAxis* axis : c->axes()) {
+        const auto* v = qobject_cast<QValueAxis*>(axis);
+        if (axis->alignment() == Qt::AlignBottom) {
+            shown.xMin = v->min();
+            shown.xMax = v->max();
+        } else if (axis->alignment() == Qt::AlignLeft) {
+            shown.yMin = v->min();
+            shown.yMax = v->max();
+        }
+    }
+    // The labels, by the side of the plot area that they stand on.
+    const QRectF plot = c->plotArea();
+    std::vector<std::pair<double, QString>> bottom, top, left, right;
+    for (QGraphicsItem* item : c->scene()->items()) {
+        const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (!text || !text->isVisible() || text->toPlainText().isEmpty()) continue;
+        const QPointF at = text->sceneBoundingRect().center();
+        if (at.y() > plot.bottom()) bottom.emplace_back(at.x(), text->toPlainText());
+        else if (at.y() < plot.top()) top.emplace_back(at.x(), text->toPlainText());
+        else if (at.x() < plot.left()) left.emplace_back(-at.y(), text->toPlainText());
+        else if (at.x() > plot.right()) right.emplace_back(-at.y(), text->toPlainText());
+    }
+    auto labels = [](std::vector<std::pair<double, QString>> placed) {
+        std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        QStringList texts;
+        for (const auto& p : placed) texts << p.second;
+        return texts;
+    };
+    shown.xLabels = labels(bottom);
+    shown.yLabels = labels(left);
+    EXPECT_EQ(labels(top), shown.xLabels);
+    EXPECT_EQ(labels(right), shown.yLabels);
+    return shown;
+}
+
+// The axes of a chart of the same size that never held anything but these points.
+AxesShown ShownOnAFreshChart(const TChart& chart) {
+    TChart fresh;
+    for (int k = 0; k < ChartSeriesCount(chart); ++k) {
+        TLineSeries& series = fresh.AddSeries("", clBlack);
+        for (const ChartPoint& p : SeriesAtPosition(const_cast<TChart&>(chart), k).Points())
+            AppendSeriesValue(series, p.Y, p.Label, p.Color);
+    }
+    fresh.resize(chart.size());
+    fresh.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    return Shown(fresh);
+}
+
+// The numbers of a list of labels, and how many decimals each carries.
+std::vector<double> Values(const QStringList& labels) {
+    std::vector<double> values;
+    for (const QString& label : labels) values.push_back(label.toDouble());
+    return values;
+}
+
+int Decimals(const QString& label) {
+    const qsizetype point = label.indexOf(u'.');
+    return point < 0 ? 0 : int(label.size() - point - 1);
+}
+
+// Labels at equal steps, each with just the decimals that the step needs.
+void ExpectTidyLabels(const QStringList& labels) {
+    ASSERT_GE(labels.size(), 2) << labels.join(' ').toStdString();
+    const std::vector<double> values = Values(labels);
+    const double step = values[1] - values[0];
+    int needed = 0;
+    while (std::abs(step * std::pow(10.0, needed) - std::round(step * std::pow(10.0, needed))) > 1e-6) ++needed;
+    for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(Decimals(labels[qsizetype(i)]), needed) << labels.join(' ').toStdString();
+        if (i > 0) {
+            EXPECT_NEAR(values[i] - values[i - 1], step, 1e-9) << labels.join(' ').toStdString();
+        }
+    }
+}
+
+// The axes follow the points shown and nothing else. With the event loop
+// running between the clicks, as a user's clicks let it, every curve of 61
+// points has its horizontal axis on 0..60, each state of the chart shows the
+// axes that a fresh chart shows for the same points, and "Clear" gives back
+// the axes of the empty chart at start.
+TEST_F(OptimumGraphicTest, AxesFollowOnlyThePointsShown) {
+    TForm1& f = OpenAt(GraphicPage);
+    Type(f.CNum, "20");
+    const AxesShown empty = Shown(*f.GraphOut);
+    EXPECT_EQ(empty, ShownOnAFreshChart(*f.GraphOut));
+    ExpectTidyLabels(empty.xLabels);
+    ExpectTidyLabels(empty.yLabels);
+
+    const QStringList pointNumbers = {"0", "10", "20", "30", "40", "50", "60"};
+    auto expectCurvesShown = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const AxesShown shown = Shown(*f.GraphOut);
+        EXPECT_EQ(shown.xMin, 0);
+        EXPECT_EQ(shown.xMax, 60);
+        EXPECT_EQ(shown.xLabels, pointNumbers);
+        ExpectTidyLabels(shown.yLabels);
+        EXPECT_EQ(shown, ShownOnAFreshChart(*f.GraphOut));
+    };
+    const int functions[] = {0, 1, 2, 3, 1};
+    for (int function : functions) {
+        Choose(f.GraphFunction, function);
+        Click(f.BitBtn1);
+        QTest::qWait(1);
+        expectCurvesShown("after a curve");
+    }
+    Click(f.Button5);
+    QTest::qWait(1);
+    EXPECT_EQ(Shown(*f.GraphOut), empty);
+    Click(f.BitBtn1);
+    QTest::qWait(1);
+    expectCurvesShown("after Clear and a curve");
+}
+
+// A zoom with the mouse shows labels with just the digits that its tick
+// spacing needs; the right button undoes the zoom, back to the automatic scale.
+TEST_F(OptimumGraphicTest, ZoomShowsTidyLabelsAndTheRightButtonUndoesIt) {
+    TForm1& f = OpenAt(GraphicPage);
+    Type(f.CNum, "20");
+    Choose(f.GraphFunction, 1);
+    Click(f.BitBtn1);
+    QTest::qWait(1);
+    const AxesShown automatic = Shown(*f.GraphOut);
+
+    QWidget* view = f.GraphOut->viewport();
+    const QRectF plot = f.GraphOut->chart()->plotArea();
+    for (const QRectF& drag : {QRectF(plot.left() + plot.width() * 0.23, plot.top() + plot.height() * 0.31,
+                                      plot.width() * 0.37, plot.height() * 0.29),
+                               QRectF(plot.left() + plot.width() * 0.4, plot.top() + plot.height() * 0.45,
+                                      plot.width() * 0.11, plot.height() * 0.07)}) {
+        QTest::mousePress(view, Qt::LeftButton, {}, drag.topLeft().toPoint());
+        QTest::mouseMove(view, drag.center().toPoint());
+        QTest::mouseMove(view, drag.bottomRight().toPoint());
+        QTest::mouseRelease(view, Qt::LeftButton, {}, drag.bottomRight().toPoint());
+        QTest::qWait(1);
+        const AxesShown zoomed = Shown(*f.GraphOut);
+        EXPECT_GT(zoomed.xMin, automatic.xMin);
+        EXPECT_LT(zoomed.xMax, automatic.xMax);
+        ExpectTidyLabels(zoomed.xLabels);
+        ExpectTidyLabels(zoomed.yLabels);
+    }
+    QTest::mouseClick(view, Qt::RightButton, {}, plot.center().toPoint());
+    QTest::qWait(1);
+    EXPECT_EQ(Shown(*f.GraphOut), automatic);
+}
+
+// A graph group without a selected item (which only code can bring about) is
+// refused before anything changes: the series in turn keeps its curve, and the
+// turn, the series length and the dice stay as they were.
+TEST_F(OptimumGraphicTest, UnselectedGraphItemIsRefusedBeforeTheSeriesIsCleared) {
+    TForm1& f = OpenAt(GraphicPage);
+    Type(f.CNum, "20");
+    for (int k = 0; k < 4; ++k) Click(f.BitBtn1);
+    ASSERT_EQ(CurveIndex, 0);
+    const std::vector<double> first = Ys(*f.LineSeries1);
+    ASSERT_EQ(first.size(), 61u);
+    Type(f.CNum, "30");
+    for (auto [group, message] : {std::pair{f.GraphVar, "Graph Variable must be selected."},
+                                  std::pair{f.GraphFunction, "Graph Function must be selected."}}) {
+        SCOPED_TRACE(message);
+        group->SetItemIndex(-1);
+        const uint64_t dice = Dice.State();
+        Click(f.BitBtn1);
+        QTest::qWait(1);
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0].second, message);
+        boxes_.clear();
+        EXPECT_EQ(Ys(*f.LineSeries1), first);
+        EXPECT_EQ(CurveIndex, 0);
+        EXPECT_EQ(SeriesLength, 20);
+        EXPECT_EQ(Dice.State(), dice);
+        EXPECT_EQ(ScreenCursor(), crDefault);
+        group->SetItemIndex(0);
+    }
 }
 
 // A series length of 0 empties the series in turn, shows the fault and keeps

@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -262,6 +265,62 @@ TEST_F(WindowTest, TabOrder) {
             visited.append(w ? w->objectName() : "(none)");
         }
         EXPECT_EQ(visited.join(' ').toStdString(), expected.join(' ').toStdString());
+    }
+}
+
+// The pixels of a control's outer band, where a focus mark stands, as the
+// screen shows them.
+std::vector<QRgb> Edge(QWidget* control) {
+    const QPoint at = control->mapTo(control->window(), QPoint(0, 0));
+    const QImage image = control->screen()
+                             ->grabWindow(control->window()->winId(), at.x(), at.y(), control->width(),
+                                          control->height())
+                             .toImage();
+    constexpr int band = 3;
+    std::vector<QRgb> edge;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (x < band || y < band || x >= image.width() - band || y >= image.height() - band) {
+                edge.push_back(image.pixel(x, y));
+            }
+        }
+    }
+    return edge;
+}
+
+// Tabbing into a memo or the chart shows a focus mark, as on an edit: the
+// control's edge looks different while it has the keyboard focus.
+TEST_F(WindowTest, TabbingIntoMemosAndTheChartShowsAFocusMark) {
+    TForm1& f = Open();
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    struct Case {
+        int page;
+        QWidget* before;  // the control before it in the tab order
+        QWidget* control;
+    };
+    const Case cases[] = {
+        {0, f.MyInf, f.MyCav},  // an edit, which shows the mark already
+        {0, f.OppLevel, f.OutputWindow},
+        {1, f.Button3, f.OutputWindow2},
+        {2, f.Constant, f.OutputWindow3},
+        {3, f.Button5, f.GraphOut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control->objectName().toStdString());
+        f.MyArt->setCurrentIndex(c.page);
+        QWidget* before = c.before == f.Constant ? f.Constant->findChild<QRadioButton*>() : c.before;
+        before->setFocus(Qt::TabFocusReason);
+        QTest::qWait(1);
+        const std::vector<QRgb> unfocused = Edge(c.control);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::qWait(1);
+        ASSERT_TRUE(c.control->hasFocus()) << QApplication::focusWidget()->objectName().toStdString();
+        EXPECT_TRUE(Edge(c.control) != unfocused);
+        // Leaving it takes the mark away.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::qWait(1);
+        EXPECT_TRUE(Edge(c.control) == unfocused);
     }
 }
 

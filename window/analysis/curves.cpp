@@ -11,7 +11,7 @@ void Step(int32_t& count, int32_t step, const char* field)
 {
     const int64_t value = int64_t(count) + step;
     if (value > INT32_MAX)
-        throw Exception(std::string(field) + " of your army must be 0..2147483");
+        throw Exception(std::string(field) + " of your army must be " + CountRange());
     count = int32_t(value);
 }
 
@@ -33,18 +33,17 @@ int32_t Result(int graphResult)
 
 }  // namespace
 
-void ComputeCurve(Army own, Army opponent, const MoraleEntries& myMorale, const MoraleEntries& oppMorale,
-                  int graphVariable, int graphResult, const std::function<void(int point, int32_t y)>& onPoint)
+void CheckGraphItems(int graphVariable, int graphResult)
 {
     if (graphVariable < MyLevelVariable || graphVariable > ArtPlusVariable)
         throw Exception("Graph Variable must be selected");
     if (graphResult < CostRateResult || graphResult > OppRestResult)
         throw Exception("Graph Function must be selected");
-    if (graphVariable == MyLevelVariable || graphVariable == BothLevelVariable)
-        CheckMoraleEntries(myMorale, "your army");
-    if (graphVariable == BothLevelVariable)
-        CheckMoraleEntries(oppMorale, "the opponent");
+}
 
+void ComputeCurve(Army own, Army opponent, const MoraleEntries& myMorale, const MoraleEntries& oppMorale,
+                  int graphVariable, int graphResult, const std::function<void(int point, int32_t y)>& onPoint)
+{
     // Every point is the series' own result, whatever score a search left.
     ScoreBaseline = 0.0f;
     for (int i = 0; i < CurvePointCount; ++i) {

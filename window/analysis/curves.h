@@ -25,6 +25,9 @@ enum GraphVariable { MyLevelVariable, BothLevelVariable, InfPlusVariable, CavPlu
 // Items of the "Graph Function" group.
 enum GraphResult { CostRateResult, WinPercentResult, MyRestResult, OppRestResult };
 
+// Refuses a graph group without a selected item: throws Exception naming it.
+void CheckGraphItems(int graphVariable, int graphResult);
+
 // Runs the 61 series of a curve with the settings in force, after setting
 // ScoreBaseline to 0. Before the series of point i the variable is set (the
 // levels to i, with the starting morale of the side's morale entries) or
@@ -32,5 +35,7 @@ enum GraphResult { CostRateResult, WinPercentResult, MyRestResult, OppRestResult
 // chosen result. A series fault propagates after the points before it were
 // handed over. A step that would take a count beyond 2,147,483 men or guns
 // throws Exception naming the field, also after the points before it.
+// The graph items must have passed CheckGraphItems, and the morale entries
+// the input step, which refuses entries outside the tables.
 void ComputeCurve(Army own, Army opponent, const MoraleEntries& myMorale, const MoraleEntries& oppMorale,
                   int graphVariable, int graphResult, const std::function<void(int point, int32_t y)>& onPoint);

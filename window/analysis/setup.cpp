@@ -27,11 +27,23 @@ SideNumbers ReadSide(std::string_view inf, std::string_view cav, std::string_vie
                      std::string_view side)
 {
     const SideNumbers n{Atol(inf), Atol(cav), Atol(art), Atol(level)};
-    Require(n.Inf >= 0 && n.Inf <= MaxCount, "Infantry", side, "0..2147483");
-    Require(n.Cav >= 0 && n.Cav <= MaxCount, "Cavalry", side, "0..2147483");
-    Require(n.Art >= 0 && n.Art <= MaxCount, "Artillery", side, "0..2147483");
+    const std::string counts = CountRange();
+    Require(n.Inf >= 0 && n.Inf <= MaxCount, "Infantry", side, counts);
+    Require(n.Cav >= 0 && n.Cav <= MaxCount, "Cavalry", side, counts);
+    Require(n.Art >= 0 && n.Art <= MaxCount, "Artillery", side, counts);
     Require(n.Level >= 0 && n.Level < LevelCount, "Level", side, "0..60");
     return n;
+}
+
+// Refuses the side's first religion or slider entry that selects no entry of
+// its table; side is "your army" or "the opponent".
+void CheckMoraleEntries(const MoraleEntries& entries, std::string_view side)
+{
+    Require(IsBonusIndex(entries.Religion), "Religion", side, "selected");
+    Require(IsBonusIndex(entries.Offensive), "Offensive", side, "0..10");
+    Require(IsBonusIndex(entries.Land), "Land", side, "0..10");
+    Require(IsBonusIndex(entries.Quality), "Quality", side, "0..10");
+    Require(IsBonusIndex(entries.Serfdom), "Serfdom", side, "0..10");
 }
 
 Army MakeArmy(const SideNumbers& n, const MoraleEntries& m)
@@ -43,20 +55,13 @@ Army MakeArmy(const SideNumbers& n, const MoraleEntries& m)
 
 }  // namespace
 
+std::string CountRange() { return "0.." + std::to_string(MaxCount); }
+
 int32_t InitialMorale(int32_t level, int32_t religion, int32_t offensive, int32_t land, int32_t quality,
                       int32_t serfdom)
 {
     return LevelTable[level][BaseMorale] + ReligionMorale[religion] + OffensiveMorale[offensive] +
            LandMorale[land] + QualityMorale[quality] + SerfdomMorale[serfdom];
-}
-
-void CheckMoraleEntries(const MoraleEntries& entries, std::string_view side)
-{
-    Require(IsBonusIndex(entries.Religion), "Religion", side, "selected");
-    Require(IsBonusIndex(entries.Offensive), "Offensive", side, "0..10");
-    Require(IsBonusIndex(entries.Land), "Land", side, "0..10");
-    Require(IsBonusIndex(entries.Quality), "Quality", side, "0..10");
-    Require(IsBonusIndex(entries.Serfdom), "Serfdom", side, "0..10");
 }
 
 BattleArmies BuildBattleSetup(const BattleSetupEntries& e)

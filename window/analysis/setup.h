@@ -44,14 +44,13 @@ struct BattleArmies {
 // stay within 32 bits.
 inline constexpr int32_t MaxCount = INT32_MAX / Scale;  // 2,147,483
 
+// The range of a count as a refusal names it: "0..2147483".
+std::string CountRange();
+
 // Starting morale: BaseMorale of the level's row plus the five morale bonuses.
 // level must lie in 0..60 and the other five in 0..10.
 int32_t InitialMorale(int32_t level, int32_t religion, int32_t offensive, int32_t land, int32_t quality,
                       int32_t serfdom);
-
-// Throws Exception naming the side's first religion or slider entry that
-// selects no entry of its table; side is "your army" or "the opponent".
-void CheckMoraleEntries(const MoraleEntries& entries, std::string_view side);
 
 // Builds both armies and writes AttackerFire, AttackerShock, DefenderFire,
 // DefenderShock, AttackerSign, FortressLevel, CrossWater, and TerrainIndex when
