@@ -2,6 +2,7 @@
 
 #include "engine/exception.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QLineSeries>
 #include <QMetaObject>
@@ -21,53 +22,79 @@ QColor ToQColor(TColor color) {
 namespace {
 
 // The most intervals between ticks that an axis shows.
-constexpr double MaxIntervals = 6;
+constexpr int MaxIntervals = 6;
 
-// The spacing of the ticks along an axis that shows `span`: 1, 2 or 5 times a
-// power of ten, the smallest that divides the span into at most MaxIntervals,
-// and the decimals that its multiples need.
+// A tick that lies within this fraction of a step outside the range stands on
+// its end: the range's ends and the ticks are computed apart and can differ in
+// the last bits.
+constexpr double TickTolerance = 1e-6;
+
+// The spacing of the ticks along an axis: 1, 2 or 5 times a power of ten.
 struct TickSpacing {
-    double step;
-    int decimals;
+    int mantissa;  // 1, 2 or 5
+    int exponent;
+
+    double Step() const {
+        return exponent < 0 ? mantissa / std::pow(10.0, -exponent) : mantissa * std::pow(10.0, exponent);
+    }
+    // The decimals that the multiples of the step need.
+    int Decimals() const { return std::max(0, -exponent); }
+    // The next larger spacing.
+    TickSpacing Coarser() const {
+        if (mantissa == 1) return {2, exponent};
+        if (mantissa == 2) return {5, exponent};
+        return {1, exponent + 1};
+    }
 };
 
+// The smallest spacing that divides `span` into at most MaxIntervals.
 TickSpacing SpacingFor(double span) {
-    if (!(span > 0) || !std::isfinite(span)) return {1, 0};
-    int exponent = static_cast<int>(std::floor(std::log10(span / MaxIntervals)));
-    double power = std::pow(10.0, exponent);
-    double mantissa = 1;
-    for (double m : {1.0, 2.0, 5.0, 10.0}) {
-        mantissa = m;
-        if (m * power * MaxIntervals >= span) break;
-    }
-    if (mantissa == 10) {
-        mantissa = 1;
-        ++exponent;
-        power *= 10;
-    }
-    return {mantissa * power, std::max(0, -exponent)};
+    const double least = span / MaxIntervals;
+    if (!(least > 0) || !std::isfinite(least)) return {1, 0};
+    TickSpacing spacing{1, static_cast<int>(std::floor(std::log10(least)))};
+    while (spacing.Step() < least) spacing = spacing.Coarser();
+    return spacing;
 }
 
-// Ticks at every multiple of the spacing within the axis's range, labelled
-// with the digits that the spacing needs.
-void SetTicks(QValueAxis* axis, const TickSpacing& spacing) {
-    axis->setTickAnchor(0);
-    axis->setTickInterval(spacing.step);
-    axis->setLabelFormat(QStringLiteral("%.") + QString::number(spacing.decimals) + QStringLiteral("f"));
-}
-
-QValueAxis* NewAxis() {
-    auto* axis = new QValueAxis;
+QCategoryAxis* NewAxis() {
+    auto* axis = new QCategoryAxis;
     axis->setGridLineVisible(false);
     axis->setMinorGridLineVisible(false);
-    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     return axis;
 }
 
+// Shows min..max on the axis and its twin on the other side of the plot, with
+// a tick at every multiple of the spacing within it, the ends included, each
+// labelled with the decimals that the spacing needs. Each tick is placed at
+// its own value, so none is lost to rounding and no zero reads "-0". The axis
+// labels the end of each category, so the first category starts a step below
+// the range, where nothing is drawn.
+void SetTicks(QCategoryAxis* axis, QCategoryAxis* twin, double min, double max, const TickSpacing& spacing) {
+    const double step = spacing.Step();
+    const double first = std::ceil(min / step - TickTolerance);
+    const double last = std::floor(max / step + TickTolerance);
+    for (QCategoryAxis* side : {axis, twin}) {
+        side->setRange(min, max);
+        for (const QString& label : side->categoriesLabels()) side->remove(label);
+        side->setStartValue(min - step);
+        for (int i = 0; first + i <= last && i <= MaxIntervals; ++i) {
+            const double value = (first + i) * step + 0.0;  // + 0.0 makes a zero of -0 a plain 0
+            side->append(QString::number(value, 'f', spacing.Decimals()), std::clamp(value, min, max));
+        }
+    }
+}
+
+// The number of intervals of the range low..high widened to the nearest ticks.
+double WidenedIntervals(double low, double high, const TickSpacing& spacing) {
+    return std::ceil(high / spacing.Step()) - std::floor(low / spacing.Step());
+}
+
 // The automatic scale of an axis that shows the values low..high: widened to
-// the nearest ticks outside them. A single value gets a unit of room on each
+// the nearest ticks outside them, with the smallest spacing that keeps the
+// widened range within MaxIntervals. A single value gets a unit of room on each
 // side; an axis without values shows 0..1.
-void Scale(QValueAxis* axis, double low, double high) {
+void Scale(QCategoryAxis* axis, QCategoryAxis* twin, double low, double high) {
     if (low > high) {
         low = 0;
         high = 1;
@@ -75,26 +102,20 @@ void Scale(QValueAxis* axis, double low, double high) {
         low -= 1;
         high += 1;
     }
-    const TickSpacing spacing = SpacingFor(high - low);
-    SetTicks(axis, spacing);
-    axis->setRange(std::floor(low / spacing.step) * spacing.step, std::ceil(high / spacing.step) * spacing.step);
+    TickSpacing spacing = SpacingFor(high - low);
+    // Widening can add an interval to those of the span; the next spacing at
+    // least doubles the step, which leaves room for it.
+    if (WidenedIntervals(low, high, spacing) > MaxIntervals) spacing = spacing.Coarser();
+    const double step = spacing.Step();
+    SetTicks(axis, twin, std::floor(low / step) * step, std::ceil(high / step) * step, spacing);
 }
 
-// The twin shows the scale of its axis on the other side of the plot.
-void ShowOnTwin(const QValueAxis* axis, QValueAxis* twin) {
-    twin->setTickAnchor(axis->tickAnchor());
-    twin->setTickInterval(axis->tickInterval());
-    twin->setLabelFormat(axis->labelFormat());
-    twin->setRange(axis->min(), axis->max());
-}
-
-// A range set other than by the automatic scale (a zoom) gets the ticks that
-// its span needs.
-void Mirror(QValueAxis* axis, QValueAxis* twin, const bool& scaling) {
-    QObject::connect(axis, &QValueAxis::rangeChanged, twin, [axis, twin, &scaling](qreal min, qreal max) {
-        if (!scaling) SetTicks(axis, SpacingFor(max - min));
-        ShowOnTwin(axis, twin);
-    });
+// A range set on the axis other than by the automatic scale (a zoom) gets the
+// ticks that its span needs, on both sides; the automatic scale sets its own
+// ticks after its range.
+void FollowZoom(QCategoryAxis* axis, QCategoryAxis* twin) {
+    QObject::connect(axis, &QValueAxis::rangeChanged, axis,
+                     [axis, twin](qreal min, qreal max) { SetTicks(axis, twin, min, max, SpacingFor(max - min)); });
 }
 
 }  // namespace
@@ -114,8 +135,8 @@ TChart::TChart(QWidget* parent)
     c->addAxis(left_, Qt::AlignLeft);
     c->addAxis(top_, Qt::AlignTop);
     c->addAxis(right_, Qt::AlignRight);
-    Mirror(bottom_, top_, scaling_);
-    Mirror(left_, right_, scaling_);
+    FollowZoom(bottom_, top_);
+    FollowZoom(left_, right_);
     setRenderHint(QPainter::Antialiasing);
     setRubberBand(QChartView::RectangleRubberBand);
     Refresh();
@@ -174,12 +195,8 @@ void TChart::Refresh() {
     }
     // The scale depends on the points alone: a zoom is forgotten.
     if (c->isZoomed()) c->zoomReset();
-    scaling_ = true;
-    Scale(bottom_, minX, maxX);
-    Scale(left_, minY, maxY);
-    scaling_ = false;
-    ShowOnTwin(bottom_, top_);
-    ShowOnTwin(left_, right_);
+    Scale(bottom_, top_, minX, maxX);
+    Scale(left_, right_, minY, maxY);
 }
 
 // The right button undoes the zoom: back to the automatic scale.

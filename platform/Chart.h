@@ -5,9 +5,9 @@
 
 #include "platform/Controls.h"
 
+#include <QCategoryAxis>
 #include <QChartView>
 #include <QString>
-#include <QValueAxis>
 
 #include <cstdint>
 #include <memory>
@@ -74,12 +74,11 @@ private:
     void RequestRefresh();
 
     std::vector<std::unique_ptr<TLineSeries>> series_;
-    QValueAxis* bottom_;
-    QValueAxis* left_;
-    QValueAxis* top_;    // shows the scale of bottom_
-    QValueAxis* right_;  // shows the scale of left_
+    QCategoryAxis* bottom_;
+    QCategoryAxis* left_;
+    QCategoryAxis* top_;    // shows the scale of bottom_
+    QCategoryAxis* right_;  // shows the scale of left_
     bool refreshPending_ = false;
-    bool scaling_ = false;  // true while Refresh sets the automatic scale
 };
 
 // A platform colour as a Qt colour.

@@ -7,13 +7,16 @@
 #include <QCoreApplication>
 #include <QLegend>
 #include <QLineSeries>
+#include <QRegularExpression>
 #include <QValueAxis>
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/chart_axes_shown.h"
 #include "tests/platform/qt_print.h"
 
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -147,6 +150,71 @@ TEST_F(ChartTest, BothAxesOnBothSidesScaledToAllPoints) {
     EXPECT_EQ(right->max(), left->max());
     EXPECT_FALSE(c->legend()->isVisible());
     EXPECT_TRUE(c->title().isEmpty());
+}
+
+// The left axis of each range of values, as it is drawn: the automatic range
+// widened to the nearest ticks, a label at each of its ends and at every tick
+// between, at most six intervals, and no label that reads as a negative zero.
+TEST_F(ChartTest, LeftAxisLabelsEveryTickOfTheAutomaticRangeBothEndsIncluded) {
+    const struct {
+        std::vector<double> values;
+        QStringList labels;  // from the bottom
+    } cases[] = {
+        {{53.12, 53.87}, {"53.0", "53.2", "53.4", "53.6", "53.8", "54.0"}},
+        {{99, 100}, {"99.0", "99.2", "99.4", "99.6", "99.8", "100.0"}},
+        {{5, 6}, {"5.0", "5.2", "5.4", "5.6", "5.8", "6.0"}},
+        {{32, 33}, {"32.0", "32.2", "32.4", "32.6", "32.8", "33.0"}},
+        {{110, 111}, {"110.0", "110.2", "110.4", "110.6", "110.8", "111.0"}},
+        {{-1, 0}, {"-1.0", "-0.8", "-0.6", "-0.4", "-0.2", "0.0"}},
+        {{-0.06, 0.02}, {"-0.06", "-0.04", "-0.02", "0.00", "0.02"}},
+        {{1, 13}, {"0", "5", "10", "15"}},
+        {{-8, -3}, {"-8", "-7", "-6", "-5", "-4", "-3"}},
+        {{42}, {"41.0", "41.5", "42.0", "42.5", "43.0"}},
+    };
+    const QRegularExpression negativeZero(QStringLiteral("^-0(\\.0*)?$"));
+    TLineSeries& series = SeriesAtPosition(chart, 0);
+    for (const auto& c : cases) {
+        ClearSeries(series);
+        for (double value : c.values) AppendSeriesValue(series, value, "", clBlue);
+        const AxesShown shown = Shown(chart);
+        SCOPED_TRACE(testing::Message() << shown);
+        ASSERT_FALSE(shown.yLabels.isEmpty());
+        const double tolerance = 1e-9 * (shown.yMax - shown.yMin);
+        EXPECT_NEAR(shown.yLabels.front().toDouble(), shown.yMin, tolerance);
+        EXPECT_NEAR(shown.yLabels.back().toDouble(), shown.yMax, tolerance);
+        for (const QString& label : shown.yLabels) {
+            EXPECT_FALSE(negativeZero.match(label).hasMatch()) << label.toStdString();
+        }
+        EXPECT_LE(shown.yLabels.size() - 1, 6);
+        ExpectTidyLabels(shown.yLabels);
+        EXPECT_EQ(shown.yLabels, c.labels);
+    }
+}
+
+// A zoom to a range whose top is a multiple of its step labels every multiple
+// of the step inside it, the top one included, whatever its bottom.
+TEST_F(ChartTest, ZoomLabelsEveryMultipleOfItsStepUpToItsTop) {
+    const struct {
+        std::vector<double> values;
+        double min, max;  // the range that the zoom gives the left axis
+        QStringList labels;
+    } cases[] = {
+        {{53.12, 53.87}, 53.25, 53.8, {"53.3", "53.4", "53.5", "53.6", "53.7", "53.8"}},
+        {{-0.9, 0.9}, -0.3, 0.3, {"-0.3", "-0.2", "-0.1", "0.0", "0.1", "0.2", "0.3"}},
+        {{99, 100}, 99.35, 99.6, {"99.35", "99.40", "99.45", "99.50", "99.55", "99.60"}},
+    };
+    TLineSeries& series = SeriesAtPosition(chart, 0);
+    for (const auto& c : cases) {
+        ClearSeries(series);
+        for (double value : c.values) AppendSeriesValue(series, value, "", clBlue);
+        Shown(chart);
+        Axis(chart.chart(), Qt::AlignLeft)->setRange(c.min, c.max);
+        const AxesShown shown = Shown(chart);
+        SCOPED_TRACE(testing::Message() << shown);
+        EXPECT_EQ(shown.yMin, c.min);
+        EXPECT_EQ(shown.yMax, c.max);
+        EXPECT_EQ(shown.yLabels, c.labels);
+    }
 }
 
 }  // namespace
