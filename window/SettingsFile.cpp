@@ -198,6 +198,29 @@ void SyncFolder(const std::string& target) {
     }
 }
 
+// Ignores a signal while it lives, and then gives it its old action back.
+class IgnoredSignal {
+public:
+    explicit IgnoredSignal(int number) : signal_(number) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        kept_ = sigaction(signal_, &ignore, &old_) == 0;
+    }
+    ~IgnoredSignal() {
+        if (kept_) {
+            sigaction(signal_, &old_, nullptr);
+        }
+    }
+    IgnoredSignal(const IgnoredSignal&) = delete;
+    IgnoredSignal& operator=(const IgnoredSignal&) = delete;
+
+private:
+    int signal_;
+    struct sigaction old_ {};
+    bool kept_ = false;
+};
+
 }  // namespace
 
 bool ReadSettingsLine(std::string& item, FILE* file) {
@@ -265,6 +288,10 @@ bool WriteSettingsFile(const char* path, const std::vector<std::string>& lines) 
     if (!FileBytes(lines, content)) {
         return false;
     }
+    // Beyond the file size limit a write then fails (EFBIG) instead of ending
+    // the program, and the old content is kept or put back.
+    const IgnoredSignal fileSizeLimit(SIGXFSZ);
+
     // A link to a file that does not exist yet: the file is created where the
     // link points, and the link stays.
     if (IsDanglingLink(path)) {

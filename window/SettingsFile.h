@@ -35,8 +35,10 @@ bool WriteSettingsLine(std::string_view text, FILE* file);
 // leaves the old file whole. A link is followed: a link to a file that does
 // not exist yet creates that file. Where the temporary file cannot be made or
 // may not replace the old one, the file is written in place, and put back as
-// it was when that write fails. Temporary files of earlier writes that were
-// killed are removed. An existing file that is read-only (no write permission
-// bit, or not writable to this process) is left alone. Returns false when
-// nothing was replaced; no temporary file of this write is left behind.
+// it was when that write fails. A write beyond the file size limit fails like
+// one on a full disk: SIGXFSZ is ignored while the file is written. Temporary
+// files of earlier writes that were killed are removed. An existing file that
+// is read-only (no write permission bit, or not writable to this process) is
+// left alone. Returns false when nothing was replaced; no temporary file of
+// this write is left behind.
 bool WriteSettingsFile(const char* path, const std::vector<std::string>& lines);

@@ -7,14 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -29,6 +27,8 @@ struct Sync {
     std::string file;
 };
 std::vector<Sync>* watchedSyncs = nullptr;
+// Kills the process at its first fsync, as a power loss or SIGKILL would.
+bool dieAtSync = false;
 
 std::string ReadBytes(const char* path) {
     std::ifstream in(path, std::ios::binary);
@@ -39,6 +39,9 @@ std::string ReadBytes(const char* path) {
 
 // The C library's fsync, seen on its way to the kernel.
 extern "C" int fsync(int fd) {
+    if (dieAtSync) {
+        kill(getpid(), SIGKILL);
+    }
     if (watchedSyncs) {
         struct stat st {};
         watchedSyncs->push_back({fstat(fd, &st) == 0 && S_ISDIR(st.st_mode), ReadBytes(SettingsFile)});
@@ -47,27 +50,6 @@ extern "C" int fsync(int fd) {
 }
 
 namespace {
-
-// Runs `write` in a child process as a user without rights: "nobody" when the
-// tests run as root, otherwise this user, whom file permissions bind too.
-// Gives the child's exit code: 0 when `write` returned true, 1 when false.
-int RunUnprivileged(const std::function<bool()>& write) {
-    const passwd* nobody = getpwnam("nobody");
-    const uid_t uid = nobody ? nobody->pw_uid : 65534;
-    const gid_t gid = nobody ? nobody->pw_gid : 65534;
-    const pid_t child = fork();
-    if (child == 0) {
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)) {
-            _exit(2);
-        }
-        _exit(access(".", X_OK) != 0 ? 3 : write() ? 0 : 1);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) {
-        return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class SettingsFileTest : public ::testing::Test {
 protected:
@@ -192,7 +174,8 @@ TEST_F(SettingsFileTest, StickyFolderWritesAnotherUsersFileInPlace) {
 
 // A write in place that fails halfway (the file size limit stands in for a
 // full disk) puts the old content back, whether the old file is shorter or
-// longer than the limit.
+// longer than the limit. The limit's signal, SIGXFSZ, does not end the
+// program halfway through.
 TEST_F(SettingsFileTest, FailedWriteInPlaceKeepsTheOldFile) {
     for (const std::string& old : {std::string("1\r\n"), std::string(60, 'x') + "\r\n"}) {
         SCOPED_TRACE(old.size());
@@ -233,20 +216,16 @@ TEST_F(SettingsFileTest, DanglingLinkCreatesItsTarget) {
     EXPECT_EQ(Entries(), (QStringList{"real.cfg", "sub"}));
 }
 
-// A write killed halfway (here by SIGKILL when it reaches the file size
-// limit) leaves the old file whole and its temporary file behind. The next
+// A write killed halfway (here by SIGKILL before its temporary file is
+// synced) leaves the old file whole and its temporary file behind. The next
 // write removes that and every other temporary file of ours whose writer no
 // longer runs or is this process, and nothing else.
 TEST_F(SettingsFileTest, NextWriteRemovesWhatKilledWritesLeft) {
     std::ofstream(SettingsFile, std::ios::binary) << "old\r\n";
     const pid_t killed = fork();
     if (killed == 0) {
-        signal(SIGXFSZ, +[](int) { kill(getpid(), SIGKILL); });
-        rlimit small {};
-        getrlimit(RLIMIT_FSIZE, &small);
-        small.rlim_cur = 10;
-        setrlimit(RLIMIT_FSIZE, &small);
-        WriteSettingsFile(SettingsFile, std::vector<std::string>(27, "12345"));
+        dieAtSync = true;
+        WriteSettingsFile(SettingsFile, {"new"});
         _exit(0);
     }
     int status = 0;
@@ -254,7 +233,7 @@ TEST_F(SettingsFileTest, NextWriteRemovesWhatKilledWritesLeft) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     const std::string cfg = SettingsFile;
     const std::string dead = std::to_string(killed);
-    EXPECT_EQ(Read((cfg + "." + dead + ".0.tmp").c_str()).size(), 10u);
+    EXPECT_EQ(Read((cfg + "." + dead + ".0.tmp").c_str()), "new\r\n");
     EXPECT_EQ(Read(SettingsFile), "old\r\n");
 
     std::ofstream(cfg + "." + std::to_string(getpid()) + ".3.tmp") << "own";

@@ -606,21 +606,20 @@ TEST_F(WindowTest, ReadOnlyDirectoryWritesTheFileInPlace) {
 }
 
 // A write that fails halfway (here the file size limit stands in for a full
-// disk) leaves the old file whole and no temporary file behind.
+// disk) leaves the old file whole and no temporary file behind, and the
+// program ends as usual: the limit's signal does not end it first.
 TEST_F(WindowTest, FailedWriteKeepsTheOldFile) {
     const std::string old = FileWith({{1, "1"}, {14, "Forest"}});
     TForm1& f = OpenWith(old);
     f.MyInf->SetText("22222");
-
-    {
+    const int code = RunInChild([this] {
         FileSizeLimit limit(20);
         form_->CloseForm();
-    }
-
-    EXPECT_EQ(form_->closes, 1);
+        return form_->closes == 1 && boxes_.empty();
+    });
+    EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadFile(), old);
     EXPECT_EQ(Entries(), QStringList{SettingsFile});
-    EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(WindowTest, ExitButtonAndCloseBoxEachRunFormCloseOnce) {
