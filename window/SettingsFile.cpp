@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -198,6 +199,28 @@ void SyncFolder(const std::string& target) {
     }
 }
 
+// Whether a new file can take the place of `old` (the file `target`) and
+// lose nothing of it: the old file has no second name and no extended
+// attributes (which hold ACLs too). Owner and group are matched later, on
+// the new file itself.
+bool CanReplace(const std::string& target, const struct stat& old) {
+    if (old.st_nlink != 1) {
+        return false;
+    }
+    const ssize_t names = listxattr(target.c_str(), nullptr, 0);
+    return names == 0 || (names < 0 && errno == ENOTSUP);
+}
+
+// Gives the new file `fd` the owner and group of `old`, where they differ
+// and this process may change them.
+bool TakeOwner(int fd, const struct stat& old) {
+    struct stat file {};
+    if (fstat(fd, &file) != 0) {
+        return false;
+    }
+    return (file.st_uid == old.st_uid && file.st_gid == old.st_gid) || fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+
 // Ignores a signal while it lives, and then gives it its old action back.
 class IgnoredSignal {
 public:
@@ -314,10 +337,20 @@ bool WriteSettingsFile(const char* path, const std::vector<std::string>& lines) 
 
     // 2. Write the lines to a temporary file beside it; every step is checked.
     // Where no temporary file can be made (a folder this process may not
-    // write to), the file itself is written.
+    // write to), or where it cannot stand in for the old file (a second name,
+    // extended attributes, an owner or group it cannot be given), the file
+    // itself is written.
+    if (exists && !CanReplace(target, old)) {
+        return WriteInPlace(target.c_str(), content);
+    }
     std::string temporary;
     const int fd = CreateTemporary(target, temporary);
     if (fd < 0) {
+        return WriteInPlace(target.c_str(), content);
+    }
+    if (exists && !TakeOwner(fd, old)) {
+        close(fd);
+        unlink(temporary.c_str());
         return WriteInPlace(target.c_str(), content);
     }
     bool ok = (!exists || fchmod(fd, old.st_mode & 07777) == 0) && PutContent(fd, content);

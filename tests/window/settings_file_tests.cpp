@@ -15,6 +15,7 @@
 
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -191,6 +192,53 @@ TEST_F(SettingsFileTest, FailedWriteInPlaceKeepsTheOldFile) {
         EXPECT_EQ(Read(SettingsFile), old);
         EXPECT_EQ(Entries(), QStringList{SettingsFile});
     }
+}
+
+// A file of the user that root saves (the program run with sudo) stays the
+// user's, with its permissions, so that the user can save it again.
+TEST_F(SettingsFileTest, RootKeepsTheOwnerOfAUsersFile) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs a second user: runs as root";
+    }
+    const auto [uid, gid] = Nobody();
+    std::ofstream(SettingsFile, std::ios::binary) << "old\r\n";
+    ASSERT_EQ(chmod(SettingsFile, 0640), 0);
+    ASSERT_EQ(chown(SettingsFile, uid, gid), 0);
+    ASSERT_EQ(chown(".", uid, gid), 0);  // the user's own folder
+    ASSERT_TRUE(WriteSettingsFile(SettingsFile, {"root"}));
+    EXPECT_EQ(Read(SettingsFile), "root\r\n");
+    struct stat file {};
+    ASSERT_EQ(stat(SettingsFile, &file), 0);
+    EXPECT_EQ(file.st_uid, uid);
+    EXPECT_EQ(file.st_gid, gid);
+    EXPECT_EQ(file.st_mode & 07777, 0640u);
+    EXPECT_EQ(RunUnprivileged([] { return WriteSettingsFile(SettingsFile, {"user"}); }), 0);
+    EXPECT_EQ(Read(SettingsFile), "user\r\n");
+    EXPECT_EQ(Entries(), QStringList{SettingsFile});
+}
+
+// A file with a second name, or with extended attributes (an ACL is one), is
+// written in place: a new file would lose the second name or the attributes.
+TEST_F(SettingsFileTest, SecondNameAndExtendedAttributesStay) {
+    std::ofstream(SettingsFile, std::ios::binary) << "old\r\n";
+    ASSERT_EQ(link(SettingsFile, "second.cfg"), 0);
+    ASSERT_TRUE(WriteSettingsFile(SettingsFile, {"new"}));
+    EXPECT_EQ(Read(SettingsFile), "new\r\n");
+    EXPECT_EQ(Read("second.cfg"), "new\r\n");
+    struct stat file {};
+    ASSERT_EQ(stat(SettingsFile, &file), 0);
+    EXPECT_EQ(file.st_nlink, 2u);
+    EXPECT_EQ(Entries(), (QStringList{SettingsFile, "second.cfg"}));
+
+    ASSERT_EQ(unlink("second.cfg"), 0);
+    if (setxattr(SettingsFile, "user.origin", "kept", 4, 0) != 0) {
+        GTEST_SKIP() << "this file system keeps no extended attributes";
+    }
+    ASSERT_TRUE(WriteSettingsFile(SettingsFile, {"newer"}));
+    EXPECT_EQ(Read(SettingsFile), "newer\r\n");
+    char value[8] = {};
+    EXPECT_EQ(getxattr(SettingsFile, "user.origin", value, sizeof value), 4);
+    EXPECT_STREQ(value, "kept");
 }
 
 // A link to a file that does not exist yet gets that file, as a plain open
