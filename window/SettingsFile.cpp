@@ -159,14 +159,27 @@ bool PutContent(int fd, const std::string& bytes) {
     return PutBytes(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
 }
 
+// Makes a new name in the folder of `target` (a rename, a new file) last
+// through a power loss.
+void SyncFolder(const std::string& target) {
+    const int fd = open(SplitPath(target).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
 // Writes `content` into the file itself, as a plain open for writing does
 // (through a link, creating a missing file), for where a temporary file
-// cannot replace it. The old content is read first and put back when the
-// new one cannot be written whole, so a failed write loses nothing.
+// cannot replace it. The old content is read first and written back when the
+// new one cannot be written whole. That put-back is attempted, not promised:
+// where its own writes fail too, the file keeps what they left.
 bool WriteInPlace(const char* path, const std::string& content) {
+    bool created = false;
     int fd = open(path, O_RDWR | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
         fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        created = fd >= 0;
     }
     if (fd < 0) {
         return false;
@@ -180,23 +193,17 @@ bool WriteInPlace(const char* path, const std::string& content) {
     const bool ok = n == 0 && PutContent(fd, content);
     if (!ok && n == 0) {
         // What the failed write changed lies within the old length or beyond
-        // it; both are undone.
+        // it; both are undone as far as the disk lets.
         PutBytes(fd, old);
         if (ftruncate(fd, static_cast<off_t>(old.size())) == 0) {
             fsync(fd);
         }
     }
     close(fd);
-    return ok;
-}
-
-// Makes a rename in the folder of `target` last through a power loss.
-void SyncFolder(const std::string& target) {
-    const int fd = open(SplitPath(target).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
+    if (ok && created) {
+        SyncFolder(TargetPath(path));
     }
+    return ok;
 }
 
 // Whether a new file can take the place of `old` (the file `target`) and
@@ -336,10 +343,13 @@ bool WriteSettingsFile(const char* path, const std::vector<std::string>& lines) 
     }
 
     // 2. Write the lines to a temporary file beside it; every step is checked.
-    // Where no temporary file can be made (a folder this process may not
-    // write to), or where it cannot stand in for the old file (a second name,
-    // extended attributes, an owner or group it cannot be given), the file
-    // itself is written.
+    // Where no temporary file can be made, whatever the reason (a folder this
+    // process may not write to, a full disk, a quota, too many open files),
+    // or where it cannot stand in for the old file (a second name, extended
+    // attributes, an owner or group it cannot be given), the file itself is
+    // written. Its old content is then put back when the new one cannot be
+    // written whole; that put-back is attempted, not promised, since its own
+    // writes can fail too.
     if (exists && !CanReplace(target, old)) {
         return WriteInPlace(target.c_str(), content);
     }

@@ -3,6 +3,7 @@
 #include "tests/window/window_fixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,9 +23,11 @@
 namespace {
 
 // Every fsync of the process, while a test watches: whether it synced a
-// folder, and what the settings file held at that moment.
+// folder, which file or folder, and what the settings file held at that
+// moment.
 struct Sync {
     bool folder;
+    ino_t inode;
     std::string file;
 };
 std::vector<Sync>* watchedSyncs = nullptr;
@@ -45,7 +48,8 @@ extern "C" int fsync(int fd) {
     }
     if (watchedSyncs) {
         struct stat st {};
-        watchedSyncs->push_back({fstat(fd, &st) == 0 && S_ISDIR(st.st_mode), ReadBytes(SettingsFile)});
+        const bool known = fstat(fd, &st) == 0;
+        watchedSyncs->push_back({known && S_ISDIR(st.st_mode), known ? st.st_ino : 0, ReadBytes(SettingsFile)});
     }
     return static_cast<int>(syscall(SYS_fsync, fd));
 }
@@ -242,7 +246,8 @@ TEST_F(SettingsFileTest, SecondNameAndExtendedAttributesStay) {
 }
 
 // A link to a file that does not exist yet gets that file, as a plain open
-// gives it, and the link stays. A link into a missing folder writes nothing.
+// gives it, and the link stays; the new file's folder is synced, so that its
+// name survives a power loss. A link into a missing folder writes nothing.
 TEST_F(SettingsFileTest, DanglingLinkCreatesItsTarget) {
     ASSERT_TRUE(QDir().mkdir("sub"));
     const struct {
@@ -252,12 +257,21 @@ TEST_F(SettingsFileTest, DanglingLinkCreatesItsTarget) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
         ASSERT_EQ(symlink(c.target, SettingsFile), 0);
-        EXPECT_EQ(WriteSettingsFile(SettingsFile, {"new"}), c.written);
+        std::vector<Sync> syncs;
+        watchedSyncs = &syncs;
+        const bool written = WriteSettingsFile(SettingsFile, {"new"});
+        watchedSyncs = nullptr;
+        EXPECT_EQ(written, c.written);
         struct stat link {};
         ASSERT_EQ(lstat(SettingsFile, &link), 0);
         EXPECT_TRUE(S_ISLNK(link.st_mode));
         if (c.written) {
             EXPECT_EQ(Read(c.target), "new\r\n");
+            struct stat folder {};
+            ASSERT_EQ(stat(QFileInfo(c.target).path().toUtf8().constData(), &folder), 0);
+            ASSERT_FALSE(syncs.empty());
+            EXPECT_TRUE(syncs.back().folder);
+            EXPECT_EQ(syncs.back().inode, folder.st_ino);
         }
         ASSERT_EQ(unlink(SettingsFile), 0);
     }
