@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,28 +49,65 @@ QString OneLine(QStringView inserted) {
     return kept;
 }
 
+// How many characters `a` and `b` share at their start, and then at their end.
+std::pair<qsizetype, qsizetype> CommonEnds(QStringView a, QStringView b) {
+    qsizetype front = 0;
+    while (front < a.size() && front < b.size() && a[front] == b[front]) ++front;
+    qsizetype back = 0;
+    while (back < a.size() - front && back < b.size() - front && a[a.size() - 1 - back] == b[b.size() - 1 - back]) {
+        ++back;
+    }
+    return {front, back};
+}
+
 // Makes `edit` hold one line of whatever the user puts into it, by typing,
-// pasting, dropping or an input method: each edit replaces a middle part of
-// the text before it, and of that part only OneLine stays. A text set by the
-// program is taken as it is.
+// pasting, dropping or an input method: each edit replaces the selection (or
+// inserts at the caret), and of what it puts there only OneLine stays. A text
+// set by the program is taken as it is.
 void KeepOneLine(QLineEdit* edit) {
-    auto before = std::make_shared<QString>(edit->text());
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, before](const QString& now) {
-        qsizetype front = 0;
-        while (front < before->size() && front < now.size() && (*before)[front] == now[front]) ++front;
-        qsizetype back = 0;
-        while (back < before->size() - front && back < now.size() - front &&
-               (*before)[before->size() - 1 - back] == now[now.size() - 1 - back]) {
-            ++back;
-        }
-        const QString inserted = OneLine(QStringView(now).sliced(front, now.size() - front - back));
-        if (front + inserted.size() + back == now.size()) return;
-        edit->setText(now.first(front) + inserted + now.last(back));
-        edit->setCursorPosition(static_cast<int>(front + inserted.size()));
+    struct State {
+        QString text;          // the text before the edit
+        qsizetype start = 0;   // where the selection, or the caret, stood before the edit
+        bool cutting = false;  // the edit below is ours
+    };
+    auto state = std::make_shared<State>();
+    state->text = edit->text();
+    const auto noteStart = [edit, state] {
+        state->start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    };
+    QObject::connect(edit, &QLineEdit::selectionChanged, edit, noteStart);
+    QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, noteStart);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, state](const QString& now) {
+        if (state->cutting) return;
+        const QString& before = state->text;
+        // What the edit put in is now[front, size - back). It begins where the
+        // selection or the caret stood, and what follows the caret afterwards
+        // is the old text that followed the selection. Only where that does
+        // not hold (an input method that moves the caret) do the common ends
+        // of the two texts tell.
+        const auto [same, sameBack] = CommonEnds(before, now);
+        qsizetype back = now.size() - edit->cursorPosition();
+        if (back > before.size() || QStringView(now).last(back) != QStringView(before).last(back)) back = sameBack;
+        const qsizetype front = std::min({same, state->start, before.size() - back, now.size() - back});
+        const QString kept = OneLine(QStringView(now).sliced(front, now.size() - front - back));
+        if (front + kept.size() + back == now.size()) return;
+
+        // The edit is taken back and the kept text put in its place as one
+        // edit of its own: Ctrl+Z then takes back what the user put in, and
+        // goes on through the edits before it.
+        const QString wanted = now.first(front) + kept + now.last(back);
+        state->cutting = true;
+        edit->undo();
+        const QString undone = edit->text();
+        const auto [keep, keepBack] = CommonEnds(undone, wanted);
+        edit->setSelection(static_cast<int>(keep), static_cast<int>(undone.size() - keep - keepBack));
+        edit->insert(wanted.sliced(keep, wanted.size() - keep - keepBack));
+        edit->setCursorPosition(static_cast<int>(front + kept.size()));
+        state->cutting = false;
     });
     // The text itself, not the signal's copy: a change made inside textEdited
     // is announced before the change that caused it.
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, before] { *before = edit->text(); });
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, state] { state->text = edit->text(); });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -158,14 +159,27 @@ bool PutContent(int fd, const std::string& bytes) {
     return PutBytes(fd, bytes) && ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && fsync(fd) == 0;
 }
 
+// Makes a new name in the folder of `target` (a rename, a new file) last
+// through a power loss.
+void SyncFolder(const std::string& target) {
+    const int fd = open(SplitPath(target).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
 // Writes `content` into the file itself, as a plain open for writing does
 // (through a link, creating a missing file), for where a temporary file
-// cannot replace it. The old content is read first and put back when the
-// new one cannot be written whole, so a failed write loses nothing.
+// cannot replace it. The old content is read first and written back when the
+// new one cannot be written whole. That put-back is attempted, not promised:
+// where its own writes fail too, the file keeps what they left.
 bool WriteInPlace(const char* path, const std::string& content) {
+    bool created = false;
     int fd = open(path, O_RDWR | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
         fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        created = fd >= 0;
     }
     if (fd < 0) {
         return false;
@@ -179,24 +193,63 @@ bool WriteInPlace(const char* path, const std::string& content) {
     const bool ok = n == 0 && PutContent(fd, content);
     if (!ok && n == 0) {
         // What the failed write changed lies within the old length or beyond
-        // it; both are undone.
+        // it; both are undone as far as the disk lets.
         PutBytes(fd, old);
         if (ftruncate(fd, static_cast<off_t>(old.size())) == 0) {
             fsync(fd);
         }
     }
     close(fd);
+    if (ok && created) {
+        SyncFolder(TargetPath(path));
+    }
     return ok;
 }
 
-// Makes a rename in the folder of `target` last through a power loss.
-void SyncFolder(const std::string& target) {
-    const int fd = open(SplitPath(target).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
+// Whether a new file can take the place of `old` (the file `target`) and
+// lose nothing of it: the old file has no second name and no extended
+// attributes (which hold ACLs too). Owner and group are matched later, on
+// the new file itself.
+bool CanReplace(const std::string& target, const struct stat& old) {
+    if (old.st_nlink != 1) {
+        return false;
     }
+    const ssize_t names = listxattr(target.c_str(), nullptr, 0);
+    return names == 0 || (names < 0 && errno == ENOTSUP);
 }
+
+// Gives the new file `fd` the owner and group of `old`, where they differ
+// and this process may change them.
+bool TakeOwner(int fd, const struct stat& old) {
+    struct stat file {};
+    if (fstat(fd, &file) != 0) {
+        return false;
+    }
+    return (file.st_uid == old.st_uid && file.st_gid == old.st_gid) || fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+
+// Ignores a signal while it lives, and then gives it its old action back.
+class IgnoredSignal {
+public:
+    explicit IgnoredSignal(int number) : signal_(number) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        kept_ = sigaction(signal_, &ignore, &old_) == 0;
+    }
+    ~IgnoredSignal() {
+        if (kept_) {
+            sigaction(signal_, &old_, nullptr);
+        }
+    }
+    IgnoredSignal(const IgnoredSignal&) = delete;
+    IgnoredSignal& operator=(const IgnoredSignal&) = delete;
+
+private:
+    int signal_;
+    struct sigaction old_ {};
+    bool kept_ = false;
+};
 
 }  // namespace
 
@@ -265,6 +318,10 @@ bool WriteSettingsFile(const char* path, const std::vector<std::string>& lines) 
     if (!FileBytes(lines, content)) {
         return false;
     }
+    // Beyond the file size limit a write then fails (EFBIG) instead of ending
+    // the program, and the old content is kept or put back.
+    const IgnoredSignal fileSizeLimit(SIGXFSZ);
+
     // A link to a file that does not exist yet: the file is created where the
     // link points, and the link stays.
     if (IsDanglingLink(path)) {
@@ -286,11 +343,24 @@ bool WriteSettingsFile(const char* path, const std::vector<std::string>& lines) 
     }
 
     // 2. Write the lines to a temporary file beside it; every step is checked.
-    // Where no temporary file can be made (a folder this process may not
-    // write to), the file itself is written.
+    // Where no temporary file can be made, whatever the reason (a folder this
+    // process may not write to, a full disk, a quota, too many open files),
+    // or where it cannot stand in for the old file (a second name, extended
+    // attributes, an owner or group it cannot be given), the file itself is
+    // written. Its old content is then put back when the new one cannot be
+    // written whole; that put-back is attempted, not promised, since its own
+    // writes can fail too.
+    if (exists && !CanReplace(target, old)) {
+        return WriteInPlace(target.c_str(), content);
+    }
     std::string temporary;
     const int fd = CreateTemporary(target, temporary);
     if (fd < 0) {
+        return WriteInPlace(target.c_str(), content);
+    }
+    if (exists && !TakeOwner(fd, old)) {
+        close(fd);
+        unlink(temporary.c_str());
         return WriteInPlace(target.c_str(), content);
     }
     bool ok = (!exists || fchmod(fd, old.st_mode & 07777) == 0) && PutContent(fd, content);

@@ -30,13 +30,19 @@ std::vector<std::string> ReadSettingsFile(const char* path);
 bool WriteSettingsLine(std::string_view text, FILE* file);
 
 // Replaces `path` by a file of `lines`, each ending in CR LF. The lines go to a
-// temporary file beside it, which is flushed, synced, closed and then renamed
-// over the old file, and the folder is synced, so a failed write (a full disk)
-// leaves the old file whole. A link is followed: a link to a file that does
-// not exist yet creates that file. Where the temporary file cannot be made or
-// may not replace the old one, the file is written in place, and put back as
-// it was when that write fails. Temporary files of earlier writes that were
-// killed are removed. An existing file that is read-only (no write permission
-// bit, or not writable to this process) is left alone. Returns false when
-// nothing was replaced; no temporary file of this write is left behind.
+// temporary file beside it, which is given the old file's owner, group and
+// permissions, flushed, synced, closed and then renamed over the old file, and
+// the folder is synced, so a failed write (a full disk) leaves the old file
+// whole. A link is followed: a link to a file that does not exist yet creates
+// that file, and its folder is synced too. Where the temporary file cannot be
+// made (for whatever reason), cannot stand in for the old file (a second name,
+// extended attributes, an owner or group this process may not give it) or may
+// not replace it, the file is written in place, and its old content is
+// written back when that write fails (as far as the disk still takes it). A
+// write beyond the file size limit fails like one on a full disk: SIGXFSZ is
+// ignored while the file is written. Temporary files of earlier writes that
+// were killed are removed. An existing file that is read-only (no write
+// permission bit, or not writable to this process) is left alone. Returns
+// false when nothing was replaced; no temporary file of this write is left
+// behind.
 bool WriteSettingsFile(const char* path, const std::vector<std::string>& lines);

@@ -228,6 +228,13 @@ TEST_F(ComboAndEdit, OneLineEditsTakeOneLineOfWhatIsPutIn) {
         {"Plains", 6, 0, QString("1\x1A" "2\t3") + QChar(0) + "4\x7F" "5\u0085" "6", "Plains123456", 12},
         {"a\tb", 3, 0, "c\rd", "a\tbc", 4},
         {"", 0, 0, "\U0001F600\n", "\U0001F600", 2},
+        // What is put in begins with the text that follows it, or with the
+        // text it replaces: the old text stays whole all the same.
+        {"2000", 1, 0, "05\n", "205000", 3},
+        {"abcdef", 0, 0, "abX\nY", "abXabcdef", 3},
+        {"12", 0, 2, "5\n12", "5", 1},
+        {"100", 0, 0, "10\r\n", "10100", 2},
+        {"a\tb", 0, 3, "a\tc", "ac", 2},
     };
     const std::pair<QWidget*, QLineEdit*> controls[] = {{edit, edit}, {combo, combo->lineEdit()}};
     for (const auto& [control, line] : controls) {
@@ -252,6 +259,29 @@ TEST_F(ComboAndEdit, OneLineEditsTakeOneLineOfWhatIsPutIn) {
                 EXPECT_EQ(line->cursorPosition(), c.caret);
             }
         }
+    }
+}
+
+// Ctrl+Z after a paste that was cut at its line break takes back the paste,
+// and then what the user typed before it; Ctrl+Y brings back no more than
+// the line that was kept.
+TEST_F(ComboAndEdit, UndoTakesBackACutPasteAndTheTypingBeforeIt) {
+    const std::pair<QWidget*, QLineEdit*> controls[] = {{edit, edit}, {combo, combo->lineEdit()}};
+    for (const auto& [control, line] : controls) {
+        SCOPED_TRACE(control->metaObject()->className());
+        control->setProperty("Text", "");
+        control->setFocus();
+        QTest::keyClicks(control, "ab");
+        QApplication::clipboard()->setText("12\n34");
+        QTest::keyClick(control, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(line->text(), "ab12");
+        QTest::keyClick(control, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(line->text(), "ab");
+        QTest::keyClick(control, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(line->text(), "");
+        QTest::keyClick(control, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(control, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(line->text(), "ab12");
     }
 }
 

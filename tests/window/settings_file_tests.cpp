@@ -3,32 +3,36 @@
 #include "tests/window/window_fixture.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 // Every fsync of the process, while a test watches: whether it synced a
-// folder, and what the settings file held at that moment.
+// folder, which file or folder, and what the settings file held at that
+// moment.
 struct Sync {
     bool folder;
+    ino_t inode;
     std::string file;
 };
 std::vector<Sync>* watchedSyncs = nullptr;
+// Kills the process at its first fsync, as a power loss or SIGKILL would.
+bool dieAtSync = false;
 
 std::string ReadBytes(const char* path) {
     std::ifstream in(path, std::ios::binary);
@@ -39,35 +43,18 @@ std::string ReadBytes(const char* path) {
 
 // The C library's fsync, seen on its way to the kernel.
 extern "C" int fsync(int fd) {
+    if (dieAtSync) {
+        kill(getpid(), SIGKILL);
+    }
     if (watchedSyncs) {
         struct stat st {};
-        watchedSyncs->push_back({fstat(fd, &st) == 0 && S_ISDIR(st.st_mode), ReadBytes(SettingsFile)});
+        const bool known = fstat(fd, &st) == 0;
+        watchedSyncs->push_back({known && S_ISDIR(st.st_mode), known ? st.st_ino : 0, ReadBytes(SettingsFile)});
     }
     return static_cast<int>(syscall(SYS_fsync, fd));
 }
 
 namespace {
-
-// Runs `write` in a child process as a user without rights: "nobody" when the
-// tests run as root, otherwise this user, whom file permissions bind too.
-// Gives the child's exit code: 0 when `write` returned true, 1 when false.
-int RunUnprivileged(const std::function<bool()>& write) {
-    const passwd* nobody = getpwnam("nobody");
-    const uid_t uid = nobody ? nobody->pw_uid : 65534;
-    const gid_t gid = nobody ? nobody->pw_gid : 65534;
-    const pid_t child = fork();
-    if (child == 0) {
-        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)) {
-            _exit(2);
-        }
-        _exit(access(".", X_OK) != 0 ? 3 : write() ? 0 : 1);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child) {
-        return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class SettingsFileTest : public ::testing::Test {
 protected:
@@ -192,7 +179,8 @@ TEST_F(SettingsFileTest, StickyFolderWritesAnotherUsersFileInPlace) {
 
 // A write in place that fails halfway (the file size limit stands in for a
 // full disk) puts the old content back, whether the old file is shorter or
-// longer than the limit.
+// longer than the limit. The limit's signal, SIGXFSZ, does not end the
+// program halfway through.
 TEST_F(SettingsFileTest, FailedWriteInPlaceKeepsTheOldFile) {
     for (const std::string& old : {std::string("1\r\n"), std::string(60, 'x') + "\r\n"}) {
         SCOPED_TRACE(old.size());
@@ -210,8 +198,56 @@ TEST_F(SettingsFileTest, FailedWriteInPlaceKeepsTheOldFile) {
     }
 }
 
+// A file of the user that root saves (the program run with sudo) stays the
+// user's, with its permissions, so that the user can save it again.
+TEST_F(SettingsFileTest, RootKeepsTheOwnerOfAUsersFile) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs a second user: runs as root";
+    }
+    const auto [uid, gid] = Nobody();
+    std::ofstream(SettingsFile, std::ios::binary) << "old\r\n";
+    ASSERT_EQ(chmod(SettingsFile, 0640), 0);
+    ASSERT_EQ(chown(SettingsFile, uid, gid), 0);
+    ASSERT_EQ(chown(".", uid, gid), 0);  // the user's own folder
+    ASSERT_TRUE(WriteSettingsFile(SettingsFile, {"root"}));
+    EXPECT_EQ(Read(SettingsFile), "root\r\n");
+    struct stat file {};
+    ASSERT_EQ(stat(SettingsFile, &file), 0);
+    EXPECT_EQ(file.st_uid, uid);
+    EXPECT_EQ(file.st_gid, gid);
+    EXPECT_EQ(file.st_mode & 07777, 0640u);
+    EXPECT_EQ(RunUnprivileged([] { return WriteSettingsFile(SettingsFile, {"user"}); }), 0);
+    EXPECT_EQ(Read(SettingsFile), "user\r\n");
+    EXPECT_EQ(Entries(), QStringList{SettingsFile});
+}
+
+// A file with a second name, or with extended attributes (an ACL is one), is
+// written in place: a new file would lose the second name or the attributes.
+TEST_F(SettingsFileTest, SecondNameAndExtendedAttributesStay) {
+    std::ofstream(SettingsFile, std::ios::binary) << "old\r\n";
+    ASSERT_EQ(link(SettingsFile, "second.cfg"), 0);
+    ASSERT_TRUE(WriteSettingsFile(SettingsFile, {"new"}));
+    EXPECT_EQ(Read(SettingsFile), "new\r\n");
+    EXPECT_EQ(Read("second.cfg"), "new\r\n");
+    struct stat file {};
+    ASSERT_EQ(stat(SettingsFile, &file), 0);
+    EXPECT_EQ(file.st_nlink, 2u);
+    EXPECT_EQ(Entries(), (QStringList{SettingsFile, "second.cfg"}));
+
+    ASSERT_EQ(unlink("second.cfg"), 0);
+    if (setxattr(SettingsFile, "user.origin", "kept", 4, 0) != 0) {
+        GTEST_SKIP() << "this file system keeps no extended attributes";
+    }
+    ASSERT_TRUE(WriteSettingsFile(SettingsFile, {"newer"}));
+    EXPECT_EQ(Read(SettingsFile), "newer\r\n");
+    char value[8] = {};
+    EXPECT_EQ(getxattr(SettingsFile, "user.origin", value, sizeof value), 4);
+    EXPECT_STREQ(value, "kept");
+}
+
 // A link to a file that does not exist yet gets that file, as a plain open
-// gives it, and the link stays. A link into a missing folder writes nothing.
+// gives it, and the link stays; the new file's folder is synced, so that its
+// name survives a power loss. A link into a missing folder writes nothing.
 TEST_F(SettingsFileTest, DanglingLinkCreatesItsTarget) {
     ASSERT_TRUE(QDir().mkdir("sub"));
     const struct {
@@ -221,32 +257,37 @@ TEST_F(SettingsFileTest, DanglingLinkCreatesItsTarget) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
         ASSERT_EQ(symlink(c.target, SettingsFile), 0);
-        EXPECT_EQ(WriteSettingsFile(SettingsFile, {"new"}), c.written);
+        std::vector<Sync> syncs;
+        watchedSyncs = &syncs;
+        const bool written = WriteSettingsFile(SettingsFile, {"new"});
+        watchedSyncs = nullptr;
+        EXPECT_EQ(written, c.written);
         struct stat link {};
         ASSERT_EQ(lstat(SettingsFile, &link), 0);
         EXPECT_TRUE(S_ISLNK(link.st_mode));
         if (c.written) {
             EXPECT_EQ(Read(c.target), "new\r\n");
+            struct stat folder {};
+            ASSERT_EQ(stat(QFileInfo(c.target).path().toUtf8().constData(), &folder), 0);
+            ASSERT_FALSE(syncs.empty());
+            EXPECT_TRUE(syncs.back().folder);
+            EXPECT_EQ(syncs.back().inode, folder.st_ino);
         }
         ASSERT_EQ(unlink(SettingsFile), 0);
     }
     EXPECT_EQ(Entries(), (QStringList{"real.cfg", "sub"}));
 }
 
-// A write killed halfway (here by SIGKILL when it reaches the file size
-// limit) leaves the old file whole and its temporary file behind. The next
+// A write killed halfway (here by SIGKILL before its temporary file is
+// synced) leaves the old file whole and its temporary file behind. The next
 // write removes that and every other temporary file of ours whose writer no
 // longer runs or is this process, and nothing else.
 TEST_F(SettingsFileTest, NextWriteRemovesWhatKilledWritesLeft) {
     std::ofstream(SettingsFile, std::ios::binary) << "old\r\n";
     const pid_t killed = fork();
     if (killed == 0) {
-        signal(SIGXFSZ, +[](int) { kill(getpid(), SIGKILL); });
-        rlimit small {};
-        getrlimit(RLIMIT_FSIZE, &small);
-        small.rlim_cur = 10;
-        setrlimit(RLIMIT_FSIZE, &small);
-        WriteSettingsFile(SettingsFile, std::vector<std::string>(27, "12345"));
+        dieAtSync = true;
+        WriteSettingsFile(SettingsFile, {"new"});
         _exit(0);
     }
     int status = 0;
@@ -254,7 +295,7 @@ TEST_F(SettingsFileTest, NextWriteRemovesWhatKilledWritesLeft) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     const std::string cfg = SettingsFile;
     const std::string dead = std::to_string(killed);
-    EXPECT_EQ(Read((cfg + "." + dead + ".0.tmp").c_str()).size(), 10u);
+    EXPECT_EQ(Read((cfg + "." + dead + ".0.tmp").c_str()), "new\r\n");
     EXPECT_EQ(Read(SettingsFile), "old\r\n");
 
     std::ofstream(cfg + "." + std::to_string(getpid()) + ".3.tmp") << "own";

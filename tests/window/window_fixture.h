@@ -10,15 +10,19 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // The 27 lines a window with every control at its form value writes.
 const std::vector<std::string> DefaultLines = {
@@ -34,27 +38,53 @@ inline std::string Joined(const std::vector<std::string>& lines, const char* lin
     return bytes;
 }
 
-// Sets the file size limit to `bytes` and ignores SIGXFSZ until destroyed,
-// so that a write beyond the limit fails as on a full disk.
+// Sets the file size limit to `bytes` until destroyed. The signal SIGXFSZ
+// keeps its action: the program itself has to make a write beyond the limit
+// fail as on a full disk, so use it in a child process (RunInChild).
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes) : handler_(signal(SIGXFSZ, SIG_IGN)) {
+    explicit FileSizeLimit(rlim_t bytes) {
         getrlimit(RLIMIT_FSIZE, &kept_);
         rlimit small = kept_;
         small.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &small);
     }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &kept_);
-        signal(SIGXFSZ, handler_);
-    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &kept_); }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
     rlimit kept_ {};
-    sighandler_t handler_;
 };
+
+// The user without rights: "nobody".
+inline std::pair<uid_t, gid_t> Nobody() {
+    const passwd* nobody = getpwnam("nobody");
+    return nobody ? std::pair{nobody->pw_uid, nobody->pw_gid} : std::pair{uid_t{65534}, gid_t{65534}};
+}
+
+// Runs `run` in a child process, as "nobody" when `unprivileged` and the
+// tests run as root (otherwise as this user, whom file permissions bind too).
+// Gives the child's exit code: 0 when `run` returned true, 1 when false, 2
+// or 3 when the child could not become that user or enter the working
+// directory; -1 when the child did not exit (a signal ended it).
+inline int RunInChild(const std::function<bool()>& run, bool unprivileged = false) {
+    const auto [uid, gid] = Nobody();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unprivileged && geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)) {
+            _exit(2);
+        }
+        _exit(access(".", X_OK) != 0 ? 3 : run() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline int RunUnprivileged(const std::function<bool()>& run) { return RunInChild(run, true); }
 
 // Counts the runs of FormClose, and can make it fail.
 class CountingForm : public TForm1 {

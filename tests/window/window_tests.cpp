@@ -589,38 +589,40 @@ TEST_F(WindowTest, ReadOnlyFileKeepsItsContent) {
     EXPECT_TRUE(boxes_.empty());
 }
 
-// No temporary file can be made in a read-only directory: the file, which may
-// be written, is written in place (as another user when run as root: see the
-// settings file's tests).
+// No temporary file can be made in a directory that the user may not write
+// to: the file, which the user may write, is written in place. The window is
+// closed as "nobody" when the tests run as root, to whom no directory is
+// read-only.
 TEST_F(WindowTest, ReadOnlyDirectoryWritesTheFileInPlace) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "a directory is never read-only to root";
-    }
     TForm1& f = OpenWith(FileWith({{1, "1"}}));
+    ASSERT_EQ(chmod(SettingsFile, 0666), 0);
     ASSERT_EQ(chmod(".", 0555), 0);
     f.MyInf->SetText("22222");
-    const std::string written = Close();
-    chmod(".", 0755);
-    EXPECT_EQ(written, FileWith({{1, "22222"}}));
+    const int code = RunUnprivileged([this] {
+        form_->CloseForm();
+        return form_->closes == 1;
+    });
+    ASSERT_EQ(chmod(".", 0755), 0);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ReadFile(), FileWith({{1, "22222"}}));
     EXPECT_EQ(Entries(), QStringList{SettingsFile});
 }
 
 // A write that fails halfway (here the file size limit stands in for a full
-// disk) leaves the old file whole and no temporary file behind.
+// disk) leaves the old file whole and no temporary file behind, and the
+// program ends as usual: the limit's signal does not end it first.
 TEST_F(WindowTest, FailedWriteKeepsTheOldFile) {
     const std::string old = FileWith({{1, "1"}, {14, "Forest"}});
     TForm1& f = OpenWith(old);
     f.MyInf->SetText("22222");
-
-    {
+    const int code = RunInChild([this] {
         FileSizeLimit limit(20);
         form_->CloseForm();
-    }
-
-    EXPECT_EQ(form_->closes, 1);
+        return form_->closes == 1 && boxes_.empty();
+    });
+    EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadFile(), old);
     EXPECT_EQ(Entries(), QStringList{SettingsFile});
-    EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(WindowTest, ExitButtonAndCloseBoxEachRunFormCloseOnce) {
