@@ -430,7 +430,8 @@ TEST(SearchDifferential, FollowsTheStepsToTheirEnd)
 // Of these 10,000 searches 16 end on such a course, and on none of them do the
 // steps end within their cap. That is this draw's luck, not a law: a trade
 // that lost through three cycles can still win later, and in larger draws
-// about one such course in thirty leaves its cycle and ends on its own.
+// two or three such courses in a hundred leave their cycle and end on their
+// own within the cap.
 TEST(SearchDifferential, LargeCommandersAndShortSeries)
 {
     Watched(600, [] { EXPECT_GE(CompareDrawnSearches(20261217, 10000, 25, 5, 40).periodic, 10); });
