@@ -39,13 +39,13 @@ void Search(benchmark::State& state, const BattleSetupEntries& entries)
     BattleArmies armies;
     Prepare(entries, armies);
     SetCostWeights("   10", "   20", "   40");
-    int passes = 0;
+    int64_t passes = 0;
     for (auto _ : state) {
         SeedDice();
         BeginOptimumLog();
         passes = FindOptimumArmy(armies.Own, armies.Opponent).Passes;
     }
-    state.counters["passes"] = passes;
+    state.counters["passes"] = double(passes);
 }
 
 void DefaultSearch(benchmark::State& state) { Search(state, FormEntries()); }

@@ -369,7 +369,7 @@ SearchEnd FindOptimumArmy(const Army& own, const Army& opponent, int passCap)
 
     while (bestGain > 0.0f) {
         if (passes == passCap)
-            return SearchEnd{best, passes, revisits, false};
+            return SearchEnd{best, current, passes, revisits, false};
         ++passes;
         bestGain = 0.0f;
         current = best;
@@ -433,7 +433,7 @@ SearchEnd FindOptimumArmy(const Army& own, const Army& opponent, int passCap)
 
     AppendLine("Inf %li\tCav %li\tArt %li\tEffect %3.2f", long(best.Inf / Scale), long(best.Cav / Scale),
                long(best.Art / Scale), double(ScoreBaseline));
-    return SearchEnd{best, passes, revisits, true};
+    return SearchEnd{best, current, passes, revisits, true};
 }
 
 }  // namespace reference

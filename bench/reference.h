@@ -29,12 +29,14 @@ long double BattleSeries(const Army& own, const Army& opponent, int withLog);
 // The keep-the-best step of the search; see TryCandidate in engine/series.h.
 void TryCandidate(const Army& candidate, const Army& opponent, Army& best, float& score, float& bestScore);
 
-// Where the search's steps stopped: the army of the result line, the passes
-// run, the passes that started from an army that an earlier pass started
-// from, and whether the steps ended on their own (false when passCap stopped
-// them first).
+// Where the search's steps stopped: the army of the result line (when passCap
+// stopped them, the army the next pass would start from), the army the last
+// pass started from, the passes run, the passes that started from an army
+// that an earlier pass started from, and whether the steps ended on their own
+// (false when passCap stopped them first).
 struct SearchEnd {
     Army Best;
+    Army Last;
     int Passes = 0;
     int Revisits = 0;
     bool Ended = false;

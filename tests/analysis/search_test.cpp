@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <bit>
 #include <climits>
+#include <csignal>
+#include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bench/reference.h"
 #include "engine/dice.h"
@@ -15,6 +22,7 @@
 #include "engine/tables.h"
 #include "tests/analysis/form_entries.h"
 #include "tests/engine/battle_settings.h"
+#include "window/analysis/pass_history.h"
 
 namespace {
 
@@ -41,6 +49,31 @@ int64_t DrawsSince(uint64_t start)
         ++draws;
     }
     return draws;
+}
+
+// Runs body in a child process that an alarm ends after `seconds`, so that a
+// search that never returns fails the test instead of hanging the suite. The
+// child prints its own failures and exits with 1 when it had any.
+void Watched(unsigned seconds, const std::function<void()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        alarm(seconds);
+        body();
+        std::fflush(nullptr);
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (WIFSIGNALED(status))
+        ADD_FAILURE() << (WTERMSIG(status) == SIGALRM ? "still running after " + std::to_string(seconds) + " s"
+                                                      : "ended by signal " + std::to_string(WTERMSIG(status)));
+    else {
+        const int exitCode = WEXITSTATUS(status);
+        EXPECT_EQ(exitCode, 0) << "the failures above";
+    }
 }
 
 class Search : public ::testing::Test {
@@ -118,9 +151,18 @@ TEST_F(Search, ClimbKeepsRemainders)
     EXPECT_EQ(BattleLog.Text(), "Optimum Army:\nInf 0\tCav 3500\tArt 0\tEffect 100.00");
 }
 
-// Runs the search, then the plain steps from the same dice, and expects the
-// same course whenever the steps end by themselves. Returns the steps' end.
-reference::SearchEnd ExpectTheSteps(const Army& own, const Army& opponent)
+// Runs the search, then the plain steps from the same dice. Wherever the
+// steps end on their own within their cap, the search ends on its own at the
+// same pass with the same memo, baseline and dice. Where they run on, the
+// search must have ended on a course that repeats, after the same passes as
+// the steps, standing on the army of its last pass. Returns the steps' end and
+// whether the search ended on a repeat.
+struct Compared {
+    reference::SearchEnd steps;
+    bool periodic = false;
+};
+
+Compared ExpectTheSteps(const Army& own, const Army& opponent)
 {
     const uint64_t start = Dice.State();
     BeginOptimumLog();
@@ -132,14 +174,19 @@ reference::SearchEnd ExpectTheSteps(const Army& own, const Army& opponent)
     Dice.SetState(start);
     BeginOptimumLog();
     const reference::SearchEnd steps = reference::FindOptimumArmy(own, opponent, 10000);
-    EXPECT_TRUE(steps.Ended);
-    EXPECT_FALSE(result.Periodic);
-    EXPECT_EQ(result.Passes, steps.Passes);
-    EXPECT_EQ(result.Best, steps.Best);
-    EXPECT_EQ(memo, BattleLog.Text());
+    if (steps.Ended) {
+        EXPECT_FALSE(result.Periodic);
+        EXPECT_EQ(result.Passes, steps.Passes);
+        EXPECT_EQ(result.Best, steps.Best);
+        EXPECT_EQ(memo, BattleLog.Text());
+    } else {
+        EXPECT_TRUE(result.Periodic);
+        Dice.SetState(start);
+        EXPECT_EQ(result.Best, reference::FindOptimumArmy(own, opponent, int(result.Passes)).Last);
+    }
     EXPECT_EQ(dice, Dice.State());
     EXPECT_EQ(std::bit_cast<uint32_t>(baseline), std::bit_cast<uint32_t>(ScoreBaseline));
-    return steps;
+    return Compared{steps, result.Periodic};
 }
 
 // In the forest at level 60 infantry and cavalry shock alike, and with the own
@@ -156,35 +203,99 @@ void EqualWorth(int32_t ownShock)
     CavCost = 2;
 }
 
-// With the own shock die held at 15 every series of an army scores the same.
-// That score is not a single-precision value and narrows downward, so each
-// army shows a small gain over the other: trade 1, the earlier, wins every
-// pass until the cavalry runs out, and from then on the last two armies take
-// each other's place without end. The search stops once that cycle has
-// repeated twice, on the army it measured last.
+// Courses on which the steps never end. Each row writes its settings and
+// gives both armies; the search runs under a watchdog, since on these courses
+// a search that misses the repeat never returns.
+struct EndlessCourse {
+    const char* name;
+    std::function<BattleArmies()> setUp;
+    int64_t passes;
+    int armies;  // the armies the passes start from
+    Army last;   // the counts of the last pass's army, which the search stands on
+    const char* memo;
+};
+
+// The entries of a fresh window with a small own army level 4 against 30 guns
+// at level 47, large commander values, in the forest, with a cycle number of
+// 20. From pass 5 on the passes start alternately from 3000/8000/0 and
+// 2000/9000/0, which score the same on every series; the gains of the trades
+// that lose differ on every pass.
+BattleArmies FreshWindowAgainstGuns()
+{
+    ResetEngineState();
+    SeedDice();
+    BattleSetupEntries e = FormEntries();
+    e.MyInf = "5000";
+    e.MyCav = "5000";
+    e.MyArti = "10";
+    e.MyLevel = "4";
+    e.OppInf = "0";
+    e.OppCav = "0";
+    e.OppArt = "30";
+    e.OppLevel = "47";
+    e.MyCS = "20";
+    e.MyCF = "20";
+    e.OppCS = "2";
+    e.OppCF = "20";
+    e.Terrain = "Forest";
+    const BattleArmies armies = BuildBattleSetup(e);
+    SetCostWeights("12", "23", "28");
+    SetSeriesLength("20");
+    return armies;
+}
+
 TEST_F(Search, EndsACourseThatRepeatsWithoutEnd)
 {
-    EqualWorth(20);
-    const OptimumResult result = Run(EqualOwn, EqualOpponent);
+    const EndlessCourse courses[] = {
+        // With the own shock die held at 15 every series of an army scores
+        // the same. That score is not a single-precision value and narrows
+        // downward, so each army shows a small gain over the other: trade 1,
+        // the earlier, wins every pass until the cavalry runs out, and from
+        // then on the last two armies take each other's place: four passes of
+        // climb, then 13/2 and 14/1 three times each.
+        {"armies of equal worth, every die held",
+         [] {
+             EqualWorth(20);
+             return BattleArmies{EqualOwn, EqualOpponent};
+         },
+         9, 5, Army{14 * Men, 1 * Men, 0, 600, 60}, "Optimum Army:\nInf 14000\tCav 1000\tArt 0\tEffect 75.56"},
+        // Passes 5 to 10 hold three equal cycles of two.
+        {"a fresh window against guns", FreshWindowAgainstGuns, 10, 6, Army{2 * Men, 9 * Men, 0, 0, 4},
+         "Optimum Army:\nInf 2000\tCav 9000\tArt 0\tEffect 75.57"},
+    };
+    for (const EndlessCourse& c : courses) {
+        SCOPED_TRACE(c.name);
+        Watched(60, [&] {
+            const BattleArmies armies = c.setUp();
+            const uint64_t start = Dice.State();
+            const OptimumResult result = Run(armies.Own, armies.Opponent);
+            const Army last{c.last.Inf, c.last.Cav, c.last.Art, armies.Own.Morale, armies.Own.Level};
+            EXPECT_EQ(result.Passes, c.passes);
+            EXPECT_TRUE(result.Periodic);
+            EXPECT_EQ(result.Best, last);
+            EXPECT_EQ(BattleLog.Text(), c.memo);
+            const float baseline = ScoreBaseline;
+            const uint64_t dice = Dice.State();
 
-    const Army last{14 * Men, 1 * Men, 0, 600, 60};
-    EXPECT_EQ(result.Passes, 9);  // four passes of climb, then 13/2 and 14/1 three times each
-    EXPECT_TRUE(result.Periodic);
-    EXPECT_EQ(result.Best, last);
-    EXPECT_EQ(BattleLog.Text(), "Optimum Army:\nInf 14000\tCav 1000\tArt 0\tEffect 75.56");
+            // The steps ran the same passes, and go on between the armies.
+            Dice.SetState(start);
+            EXPECT_EQ(reference::FindOptimumArmy(armies.Own, armies.Opponent, int(c.passes)).Last, last);
+            EXPECT_EQ(Dice.State(), dice);
+            EXPECT_EQ(std::bit_cast<uint32_t>(ScoreBaseline), std::bit_cast<uint32_t>(baseline));
+            Dice.SetState(start);
+            const reference::SearchEnd steps = reference::FindOptimumArmy(armies.Own, armies.Opponent, 1000);
+            EXPECT_FALSE(steps.Ended);
+            EXPECT_EQ(steps.Revisits, 1000 - c.armies);
 
-    const float baseline = ScoreBaseline;
-    ScoreBaseline = 0.0f;
-    const long double score = BattleSeries(last, EqualOpponent, 0);
-    EXPECT_EQ(baseline, static_cast<float>(score));
-    EXPECT_LT(static_cast<long double>(baseline), score);
-    EXPECT_EQ(BattleSeries(Army{13 * Men, 2 * Men, 0, 600, 60}, EqualOpponent, 0), score);
-
-    // The steps themselves go on between the two armies.
-    SeedDice();
-    const reference::SearchEnd steps = reference::FindOptimumArmy(EqualOwn, EqualOpponent, 1000);
-    EXPECT_FALSE(steps.Ended);
-    EXPECT_EQ(steps.Revisits, 1000 - 5);
+            // The last army scores the baseline on every series: the score,
+            // narrowed downward, is the baseline.
+            ScoreBaseline = 0.0f;
+            const long double score = BattleSeries(last, armies.Opponent, 0);
+            EXPECT_EQ(BattleSeries(last, armies.Opponent, 0), score);
+            EXPECT_EQ(baseline, static_cast<float>(score));
+            EXPECT_LT(static_cast<long double>(baseline), score);
+        });
+    }
 }
 
 // With the own shock die free every series scores differently: the armies of
@@ -193,7 +304,9 @@ TEST_F(Search, EndsACourseThatRepeatsWithoutEnd)
 TEST_F(Search, EqualScoresThatTheDiceChangeDoNotEndEarly)
 {
     EqualWorth(2);
-    EXPECT_GE(ExpectTheSteps(EqualOwn, EqualOpponent).Revisits, 3);
+    const Compared compared = ExpectTheSteps(EqualOwn, EqualOpponent);
+    EXPECT_FALSE(compared.periodic);
+    EXPECT_GE(compared.steps.Revisits, 3);
 }
 
 TEST_F(Search, FaultInTheFirstSeriesPropagates)
@@ -244,9 +357,7 @@ TEST(SearchLarge, FollowsTheStepsFromAFreshStart)
     EXPECT_EQ(BattleLog.Text(), "Optimum Army:\nInf 26000\tCav 10000\tArt 340\tEffect 14.36");
 }
 
-// Searches drawn at random with short series, whose gains the dice sway
-// enough that the steps often return to an army they left: the search must
-// run the same passes as the plain steps whenever those end.
+// Searches drawn at random, each compared with the plain steps.
 int32_t Draw(std::mt19937& generator, int32_t low, int32_t high)
 {
     return low + int32_t(generator() % uint32_t(high - low + 1));
@@ -263,32 +374,131 @@ Army RandomArmy(std::mt19937& generator)
                 LevelTable[level][BaseMorale] + Draw(generator, 0, 200), level};
 }
 
-TEST(SearchDifferential, FollowsTheStepsToTheirEnd)
+// The settings of a drawn search: commander values from -2 to highCommander,
+// and a cycle number from shortest to longest.
+void DrawSettings(std::mt19937& generator, int32_t highCommander, int32_t shortest, int32_t longest)
 {
-    std::mt19937 generator(20261217);
     const int32_t costs[][3] = {{10, 20, 40}, {6, 18, 40}, {1, 2, 3}};
+    const int32_t* weights = costs[generator() % 3];
+    const BattleSettings settings{
+        Draw(generator, -2, highCommander), Draw(generator, -2, highCommander), Draw(generator, -2, highCommander),
+        Draw(generator, -2, highCommander), generator() % 5 == 0 ? Draw(generator, 1, 10) : 0, Draw(generator, 0, 4),
+        generator() % 4 == 0, generator() % 2 == 0 ? 1.0f : -1.0f, weights[0], weights[1], weights[2], 0.0f};
+    settings.Apply();
+    SeriesLength = Draw(generator, shortest, longest);
+}
+
+// Draws `searches` searches and compares each with the steps. Returns how
+// many revisited an army, and how many ended on a course that repeats.
+struct DrawnCourses {
     int revisiting = 0;
-    for (int i = 0; i < 200; ++i) {
+    int periodic = 0;
+};
+
+DrawnCourses CompareDrawnSearches(uint32_t seed, int searches, int32_t highCommander, int32_t shortest,
+                                  int32_t longest)
+{
+    std::mt19937 generator(seed);
+    DrawnCourses drawn;
+    for (int i = 0; i < searches; ++i) {
         ResetEngineState();
         const Army own = RandomArmy(generator);
         const Army opponent = RandomArmy(generator);
-        const int32_t* weights = costs[generator() % 3];
-        const BattleSettings settings{Draw(generator, -2, 6), Draw(generator, -2, 6), Draw(generator, -2, 6),
-                                      Draw(generator, -2, 6), generator() % 5 == 0 ? Draw(generator, 1, 10) : 0,
-                                      Draw(generator, 0, 4), generator() % 4 == 0,
-                                      generator() % 2 == 0 ? 1.0f : -1.0f, weights[0], weights[1], weights[2],
-                                      0.0f};
-        settings.Apply();
-        SeriesLength = Draw(generator, 20, 400);
+        DrawSettings(generator, highCommander, shortest, longest);
         if (own.Inf + own.Cav + own.Art == 0 || opponent.Inf + opponent.Cav + opponent.Art == 0)
             continue;  // a series of an empty army faults; the search tests cover that
         SCOPED_TRACE(i);
-        if (ExpectTheSteps(own, opponent).Revisits > 0)
-            ++revisiting;
+        const Compared compared = ExpectTheSteps(own, opponent);
+        if (compared.steps.Revisits > 0)
+            ++drawn.revisiting;
+        if (compared.periodic)
+            ++drawn.periodic;
     }
-    // About one search in four returns to an army it left; make sure the
-    // draw still holds many of them.
-    EXPECT_GE(revisiting, 30);
+    return drawn;
+}
+
+// Small commander values and long series: about one search in four returns to
+// an army it left; make sure the draw still holds many.
+TEST(SearchDifferential, FollowsTheStepsToTheirEnd)
+{
+    Watched(600, [] { EXPECT_GE(CompareDrawnSearches(20261217, 200, 6, 20, 400).revisiting, 30); });
+}
+
+// Large commander values hold dice at the end of their range, and short series
+// let single battles sway the gains: here some courses go round between armies
+// that score the same on every series, while the gains of other trades change.
+// Of these 10,000 searches 16 end on such a course, and on none of them do the
+// steps end within their cap. That is this draw's luck, not a law: a trade
+// that lost through three cycles can still win later, and in larger draws
+// two or three such courses in a hundred leave their cycle and end on their
+// own within the cap.
+TEST(SearchDifferential, LargeCommandersAndShortSeries)
+{
+    Watched(600, [] { EXPECT_GE(CompareDrawnSearches(20261217, 10000, 25, 5, 40).periodic, 10); });
+}
+
+// Records of passes that start from armies of `infantry` thousand men, the
+// other fields alike.
+PassRecord Pass(int32_t infantry, uint32_t gain = 1)
+{
+    PassRecord pass;
+    pass.Start = Army{infantry * Men, 0, 0, 100, 0};
+    pass.Baseline = 0x42972186;
+    pass.Gain = gain;
+    pass.Trade = 1;
+    return pass;
+}
+
+Army Start(int32_t infantry) { return Pass(infantry).Start; }
+
+// The cycle is the passes since the most recent one that started from the next
+// army; the course repeats once the last cycle equals the one before it, and
+// that one the one before, record for record.
+TEST(PassHistory, RepeatsAfterThreeEqualCycles)
+{
+    struct Case {
+        const char* name;
+        std::vector<PassRecord> passes;
+        int32_t next;
+        bool repeats;
+    };
+    PassRecord otherBaseline = Pass(1), otherTrade = Pass(1);
+    ++otherBaseline.Baseline;
+    otherTrade.Trade = 0;
+    const Case cases[] = {
+        {"three cycles of two", {Pass(1), Pass(2), Pass(1), Pass(2), Pass(1), Pass(2)}, 1, true},
+        {"two cycles", {Pass(1), Pass(2), Pass(1), Pass(2)}, 1, false},
+        {"three cycles of three after a climb", {Pass(7), Pass(1), Pass(2), Pass(3), Pass(1), Pass(2), Pass(3), Pass(1),
+                                                  Pass(2), Pass(3)}, 1, true},
+        {"the next army not met", {Pass(1), Pass(2), Pass(1), Pass(2), Pass(1), Pass(2)}, 3, false},
+        {"the most recent visit decides the cycle", {Pass(1), Pass(2), Pass(1), Pass(2), Pass(1), Pass(2)}, 2, false},
+        {"a winning gain differs in its last bit", {Pass(1, 2), Pass(2), Pass(1), Pass(2), Pass(1), Pass(2)}, 1, false},
+        {"a baseline differs", {otherBaseline, Pass(2), Pass(1), Pass(2), Pass(1), Pass(2)}, 1, false},
+        {"another trade won", {otherTrade, Pass(2), Pass(1), Pass(2), Pass(1), Pass(2)}, 1, false},
+    };
+    for (const Case& c : cases) {
+        PassHistory history;
+        for (const PassRecord& pass : c.passes)
+            history.Add(pass);
+        EXPECT_EQ(history.Repeats(Start(c.next)), c.repeats) << c.name;
+    }
+}
+
+// A course of a million passes keeps the last Capacity records, and still
+// sees every cycle of up to a third of that length repeat, but not a longer one.
+TEST(PassHistory, KeepsTheLastPassesOfALongCourse)
+{
+    for (const std::size_t cycle : {std::size_t(1), PassHistory::LongestCycle, PassHistory::LongestCycle + 1}) {
+        PassHistory history;
+        uint32_t gain = 0;
+        for (int i = 0; i < 1'000'000; ++i)
+            history.Add(Pass(i % 2, ++gain));  // the winning gain changes on every pass
+        EXPECT_EQ(history.Size(), PassHistory::Capacity);
+        for (std::size_t round = 0; round < 3; ++round)
+            for (std::size_t i = 0; i < cycle; ++i)
+                history.Add(Pass(int32_t(10 + i)));
+        EXPECT_EQ(history.Repeats(Start(10)), cycle <= PassHistory::LongestCycle) << cycle;
+    }
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -165,6 +167,38 @@ TEST_F(OptimumGraphicTest, SearchWritesTwoLinesAndLeavesWeightsAndBaseline) {
     ScoreBaseline = 0.0f;
     const long double score = BattleSeries(own, opponent, 0);
     EXPECT_EQ(windowCostRate, int32_t(score - static_cast<long double>(baseline)));
+}
+
+// A course that goes back and forth for ever between two armies that score the
+// same on every series, while the gains of the trades that lose keep changing:
+// the search ends after three equal cycles and the memo shows the army of its
+// last pass. The alarm ends the test program should the click never return.
+TEST_F(OptimumGraphicTest, SearchEndsACourseThatGoesRoundForEver) {
+    TForm1& f = OpenAt(SearchPage);
+    Type(f.MyInf, "5000");
+    Type(f.MyCav, "5000");
+    Type(f.MyArti, "10");
+    Type(f.MyLevel, "4");
+    Type(f.OppInf, "0");
+    Type(f.OppCav, "0");
+    Type(f.OppArt, "30");
+    Type(f.OppLevel, "47");
+    Type(f.MyCS, "20");
+    Type(f.MyCF, "20");
+    Type(f.OppCF, "20");
+    Type(f.Terrain->lineEdit(), "Forest");
+    Type(f.InfCostE, "12");
+    Type(f.CavCostE, "23");
+    Type(f.ArtCostE, "28");
+    Type(f.CNum, "20");
+    f.MyArt->setCurrentIndex(SearchPage);
+
+    alarm(60);
+    Click(f.Button4);
+    alarm(0);
+    ASSERT_TRUE(boxes_.empty());
+    EXPECT_EQ(ScreenCursor(), crDefault);
+    EXPECT_EQ(f.OutputWindow3->Text(), "Optimum Army:\nInf 2000\tCav 9000\tArt 0\tEffect 75.57");
 }
 
 // A fault in the first series of the first pass ends the search: the memo

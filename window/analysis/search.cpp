@@ -1,13 +1,12 @@
 #include "window/analysis/search.h"
 
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <iterator>
-#include <vector>
 
 #include "engine/series.h"
 #include "engine/settings.h"
+#include "window/analysis/pass_history.h"
 
 namespace {
 
@@ -49,39 +48,6 @@ bool Apply(const Trade& t, const Army& from, Army& to)
            Traded(from.Art, t.Art, t.MinArt, to.Art);
 }
 
-// What one pass saw, bit for bit: the army it started from, its baseline and
-// each trade's gain, or that the trade was not tried. The army that the pass
-// chose follows from these.
-struct PassRecord {
-    Army Start;
-    uint32_t Baseline = 0;
-    std::array<uint32_t, std::size(Trades)> Gains{};
-    uint8_t Tried = 0;  // bit i: trade i + 1 was tried
-
-    friend bool operator==(const PassRecord&, const PassRecord&) = default;
-};
-
-// True when the course has become periodic, so that the steps would repeat it
-// without end: the next pass starts from the army of an earlier pass, and the
-// passes since that one (the cycle) repeat the cycle before them record for
-// record, twice in a row. Where the dice change any score, a cycle of scores
-// that repeats bit for bit three times over is no more than a vanishingly
-// unlikely coincidence, so no course that the steps end by themselves ends
-// here.
-bool RepeatsWithoutEnd(const std::vector<PassRecord>& passes, const Army& next)
-{
-    const std::size_t count = passes.size();
-    std::size_t cycle = 1;
-    while (cycle <= count && passes[count - cycle].Start != next)
-        ++cycle;
-    if (cycle > count / 3)
-        return false;
-    for (std::size_t i = count - 2 * cycle; i < count; ++i)
-        if (passes[i] != passes[i - cycle])
-            return false;
-    return true;
-}
-
 }  // namespace
 
 void BeginOptimumLog() { BattleLog.Replace("Optimum Army:\n"); }
@@ -94,12 +60,13 @@ OptimumResult FindOptimumArmy(const Army& own, const Army& opponent)
     Army neighbour = own;
     float gain = 0.0f;
     float bestGain = 1.0f;
-    std::vector<PassRecord> passes;
+    PassHistory history;
 
     while (bestGain > 0.0f) {
         bestGain = 0.0f;
         current = best;
-        PassRecord& pass = passes.emplace_back();
+        ++result.Passes;
+        PassRecord pass;
         pass.Start = current;
 
         // The current army's own score is the baseline of its neighbours' gains.
@@ -110,17 +77,23 @@ OptimumResult FindOptimumArmy(const Army& own, const Army& opponent)
         for (std::size_t i = 0; i < std::size(Trades); ++i) {
             gain = 0.0f;
             if (Apply(Trades[i], current, neighbour)) {
+                const float before = bestGain;
                 TryCandidate(neighbour, opponent, best, gain, bestGain);
-                pass.Gains[i] = std::bit_cast<uint32_t>(gain);
-                pass.Tried |= uint8_t(1u << i);
+                if (bestGain != before)
+                    pass.Trade = uint8_t(i);
             }
         }
+        pass.Gain = std::bit_cast<uint32_t>(bestGain);
+        history.Add(pass);
 
-        // Armies of the same score (every series of each the same, because
-        // the dice change no battle) can take each other's place for ever.
-        // The search then stands on the army it measured last, and the
-        // result line shows it with its own score.
-        if (bestGain > 0.0f && RepeatsWithoutEnd(passes, best)) {
+        // The search ends once the course has made the same choices, from the
+        // same baselines, with the same winning gains, bit for bit, through
+        // three cycles. The trades that lost are not compared: a later pass
+        // could leave the course only if a trade that lost on every one of
+        // those passes came to beat the winner (or to equal it, coming earlier
+        // among the trades). The search then stands on the army it measured
+        // last, and the result line shows that army with its score.
+        if (bestGain > 0.0f && history.Repeats(best)) {
             best = current;
             result.Periodic = true;
             break;
@@ -131,6 +104,5 @@ OptimumResult FindOptimumArmy(const Army& own, const Army& opponent)
     AppendLogLine("Inf %li\tCav %li\tArt %li\tEffect %3.2f", long(best.Inf / Scale), long(best.Cav / Scale),
                   long(best.Art / Scale), double(ScoreBaseline));
     result.Best = best;
-    result.Passes = int(passes.size());
     return result;
 }

@@ -12,13 +12,13 @@ void BeginOptimumLog();
 
 struct OptimumResult {
     Army Best;              // the army of the result line
-    int Passes = 0;         // passes run, the last included
-    bool Periodic = false;  // ended because the passes repeat without end
+    int64_t Passes = 0;     // passes run, the last included
+    bool Periodic = false;  // ended on a course that repeats (PassHistory::Repeats)
 };
 
 // Climbs from own with the settings in force (SeriesLength, the cost weights
 // and the battle settings) pass by pass until no trade gains, or until the
-// passes repeat without end (Periodic), then appends the result line
+// course repeats (Periodic), then appends the result line
 // "Inf %li\tCav %li\tArt %li\tEffect %3.2f" (no line feed) to BattleLog.
 // Leaves ScoreBaseline at the final army's score. A series fault propagates
 // unchanged, with ScoreBaseline and BattleLog as the fault found them.
